@@ -1,0 +1,44 @@
+# Adds a folder that holds its own CMakeLists.txt; folders still being written are skipped.
+function(velkora_add_if_present dir)
+  if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
+    add_subdirectory(${dir})
+  endif()
+endfunction()
+
+# A library made of every .cpp file directly inside the current folder.
+function(velkora_folder_library name)
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# Embeds a file's bytes into `target` as
+#   extern const std::span<const std::uint8_t> <symbol>;   (namespace velkora::embedded)
+function(velkora_embed_file target symbol file)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
+  file(READ "${file}" hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/embedded/${symbol}.cpp")
+  file(CONFIGURE OUTPUT "${out}" CONTENT
+"// Generated from ${file}; do not edit.
+#include <cstdint>
+#include <span>
+namespace velkora::embedded {
+namespace { const std::uint8_t data[] = {${bytes}}; }
+extern const std::span<const std::uint8_t> ${symbol};
+const std::span<const std::uint8_t> ${symbol}{data, sizeof data};
+}
+")
+  target_sources(${target} PRIVATE "${out}")
+endfunction()
+
+# One GoogleTest executable per test folder; each test case becomes a CTest test.
+function(velkora_test_folder name label)
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "context/settings.h"
+#include "platform/app_context.h"
+
+namespace velkora::context {
+
+// The program's built-in description of itself, made once at start-up and never changed.
+class AppContext final : public platform::AppContext {
+ public:
+  AppContext(AppSettings settings, platform::PackageInfo package, std::optional<platform::Image> icon);
+
+  std::string_view product_name() const override { return settings_.product_name; }
+  std::string_view identifier() const override { return settings_.identifier; }
+  const platform::PackageInfo& package_info() const override { return package_; }
+  const std::optional<platform::Image>& default_window_icon() const override { return icon_; }
+  [[nodiscard]] const AppSettings& settings() const { return settings_; }
+
+ private:
+  AppSettings settings_;
+  platform::PackageInfo package_;
+  std::optional<platform::Image> icon_;
+};
+
+// Assembles the context from the built-in constants. Never fails: the icon is simply left
+// out when it cannot be made, and a built-in value that does not parse ends the process.
+[[nodiscard]] std::unique_ptr<AppContext> build_app_context();
+
+}  // namespace velkora::context

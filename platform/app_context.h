@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/image.h"
+#include "platform/semver.h"
+
+namespace velkora::platform {
+
+struct PackageInfo {
+  std::string name;
+  SemVer version;
+  std::string authors;
+  std::string description;
+  std::string package_name;
+};
+
+// What the platform needs of the program's built-in context. The context is made once,
+// before the application, handed over whole and never changed: any thread may read it.
+class AppContext {
+ public:
+  virtual ~AppContext() = default;
+  [[nodiscard]] virtual std::string_view product_name() const = 0;
+  // Keys the single-instance guard and names the web engine's data folder.
+  [[nodiscard]] virtual std::string_view identifier() const = 0;
+  [[nodiscard]] virtual const PackageInfo& package_info() const = 0;
+  // Given to every window created without an icon of its own.
+  [[nodiscard]] virtual const std::optional<Image>& default_window_icon() const = 0;
+};
+
+}  // namespace velkora::platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+namespace velkora::platform {
+
+// What kind of facility an error came from; part of the error's debug rendering.
+enum class ErrorKind {
+  Window,
+  Webview,
+  Tray,
+  Menu,
+  Notification,
+  Opener,
+  Autostart,
+  Image,
+  Url,
+  Io,
+  Build,
+  Setup,
+  Argument,
+};
+
+struct Error {
+  ErrorKind kind;
+  std::string message;
+
+  // The debug rendering, as a fault report shows it: Kind("message").
+  [[nodiscard]] std::string debug() const;
+};
+
+template <class T>
+using Result = std::expected<T, Error>;
+using Status = std::expected<void, Error>;
+
+[[nodiscard]] inline std::unexpected<Error> fail(ErrorKind kind, std::string message) {
+  return std::unexpected(Error{kind, std::move(message)});
+}
+
+[[nodiscard]] std::string_view kind_name(ErrorKind kind);
+
+}  // namespace velkora::platform

@@ -1,0 +1,216 @@
+#include "platform/mock/mock_app.h"
+
+
+namespace velkora::platform::mock {
+
+namespace {
+
+const PackageInfo& default_package_info() {
+  static const PackageInfo info{"Velkora", SemVer{1, 2, 1, {}, {}}, "", "", "velkora"};
+  return info;
+}
+
+}  // namespace
+
+MockApp::MockApp(Builder builder, std::unique_ptr<AppContext> context)
+    : builder_(std::move(builder)), context_(std::move(context)), states_(builder_.take_states()) {}
+
+const PackageInfo& MockApp::package_info() const {
+  return context_ ? context_->package_info() : default_package_info();
+}
+
+Result<std::shared_ptr<Window>> MockApp::create_window(WindowDescription description) {
+  if (auto status = recorder.record(description.label + ".create", description.title); !status) {
+    return std::unexpected(status.error());
+  }
+  auto window = std::make_shared<MockWindow>(*this, std::move(description));
+  window->scale = window_scale;
+  window->physical_size = {static_cast<std::uint32_t>(window->description.inner_size.width * window_scale),
+                           static_cast<std::uint32_t>(window->description.inner_size.height * window_scale)};
+  windows_.push_back(window);
+  return window;
+}
+
+std::shared_ptr<Window> MockApp::window(std::string_view label) const { return mock_window(label); }
+
+std::shared_ptr<Webview> MockApp::webview(std::string_view label) const { return mock_webview(label); }
+
+Result<std::shared_ptr<TrayIcon>> MockApp::create_tray(TrayDescription description) {
+  if (auto status = recorder.record("tray:" + description.id + ".create", description.tooltip, ErrorKind::Tray);
+      !status) {
+    return std::unexpected(status.error());
+  }
+  auto tray = std::make_shared<MockTray>(recorder, std::move(description));
+  trays_.push_back(tray);
+  return tray;
+}
+
+std::shared_ptr<TrayIcon> MockApp::tray_by_id(std::string_view id) const { return mock_tray(id); }
+
+Result<MenuEntry> MockApp::create_menu_item(std::string id, std::string text, bool enabled,
+                                            std::optional<std::string> accelerator) {
+  if (auto status = recorder.record("menu.item", id, ErrorKind::Menu); !status) return std::unexpected(status.error());
+  return MenuEntry{MenuEntryKind::Item, std::move(id), std::move(text), enabled, false, std::move(accelerator)};
+}
+
+Result<MenuEntry> MockApp::create_check_menu_item(std::string id, std::string text, bool enabled, bool checked,
+                                                  std::optional<std::string> accelerator) {
+  if (auto status = recorder.record("menu.check_item", id, ErrorKind::Menu); !status) {
+    return std::unexpected(status.error());
+  }
+  return MenuEntry{MenuEntryKind::Check, std::move(id), std::move(text), enabled, checked, std::move(accelerator)};
+}
+
+Result<MenuEntry> MockApp::create_separator() {
+  if (auto status = recorder.record("menu.separator", {}, ErrorKind::Menu); !status) {
+    return std::unexpected(status.error());
+  }
+  return MenuEntry{MenuEntryKind::Separator, "", "", true, false, std::nullopt};
+}
+
+Result<std::shared_ptr<Menu>> MockApp::create_menu(std::vector<MenuEntry> entries) {
+  if (auto status = recorder.record("menu.create", std::to_string(entries.size()) + " entries", ErrorKind::Menu);
+      !status) {
+    return std::unexpected(status.error());
+  }
+  return std::make_shared<MockMenu>(recorder, std::move(entries));
+}
+
+Status MockApp::show_notification(Notification notification) {
+  auto status =
+      recorder.record("app.notify", notification.title + " | " + notification.body, ErrorKind::Notification);
+  if (status) notifications.push_back(std::move(notification));
+  return status;
+}
+
+Status MockApp::open_url(std::string url) {
+  auto status = recorder.record("app.open_url", url, ErrorKind::Opener);
+  if (status) opened_urls.push_back(std::move(url));
+  return status;
+}
+
+Status MockApp::autostart_enable() {
+  auto status = recorder.record("app.autostart_enable", {}, ErrorKind::Autostart);
+  if (status) autostart_enabled = true;
+  return status;
+}
+
+Status MockApp::autostart_disable() {
+  auto status = recorder.record("app.autostart_disable", {}, ErrorKind::Autostart);
+  if (status) autostart_enabled = false;
+  return status;
+}
+
+Result<bool> MockApp::autostart_is_enabled() {
+  if (auto status = recorder.record("app.autostart_is_enabled", {}, ErrorKind::Autostart); !status) {
+    return std::unexpected(status.error());
+  }
+  return autostart_enabled;
+}
+
+Result<std::filesystem::path> MockApp::downloads_dir() const {
+  if (auto status = const_cast<Recorder&>(recorder).record("app.downloads_dir", {}, ErrorKind::Io); !status) {
+    return std::unexpected(status.error());
+  }
+  return downloads;
+}
+
+void MockApp::spawn(Task task) {
+  (void)recorder.record("app.spawn");
+  tasks_.push_back(std::move(task));
+}
+
+void MockApp::exit(int code) {
+  (void)recorder.record("app.exit", std::to_string(code));
+  exit_code = code;
+}
+
+int MockApp::run() { return run_setup() ? 0 : 1; }
+
+Status MockApp::run_setup() {
+  if (!builder_.setup()) return {};
+  auto status = builder_.setup()(*this);
+  if (!status) setup_error = status.error();
+  return status;
+}
+
+std::size_t MockApp::run_tasks() {
+  std::size_t ran = 0;
+  while (!tasks_.empty()) {
+    Task task = std::move(tasks_.front());
+    tasks_.pop_front();
+    task();
+    ++ran;
+  }
+  return ran;
+}
+
+WindowEvent MockApp::emit_window_event(std::string_view window_label, WindowEventKind kind) {
+  WindowEvent event(kind);
+  auto target = mock_window(window_label);
+  if (target && builder_.window_event_handler()) builder_.window_event_handler()(*this, *target, event);
+  return event;
+}
+
+void MockApp::choose_tray_item(std::string_view tray_id, std::string_view item_id) {
+  if (auto tray = mock_tray(tray_id); tray && tray->description.on_menu_event) {
+    tray->description.on_menu_event(*this, item_id);
+  }
+}
+
+void MockApp::tray_pointer(std::string_view tray_id, TrayPointerEvent event) {
+  if (auto tray = mock_tray(tray_id); tray && tray->description.on_pointer_event) {
+    tray->description.on_pointer_event(*this, event);
+  }
+}
+
+void MockApp::second_launch(std::vector<std::string> launch_args, std::string working_directory) {
+  if (builder_.second_instance_handler()) {
+    builder_.second_instance_handler()(*this, std::move(launch_args), std::move(working_directory));
+  }
+}
+
+PageCallResult MockApp::invoke(std::string_view view_label, std::string command, nlohmann::json call_args) {
+  PageCallResult result;
+  PendingCall call(*this, command, std::move(call_args), mock_webview(view_label),
+                   [outcome = result.outcome](CallOutcome answer) { *outcome = std::move(answer); });
+  if (!builder_.dispatcher() || !builder_.dispatcher()(call)) {
+    if (!call.answered()) call.reject("unknown command " + command);
+  }
+  return result;
+}
+
+std::shared_ptr<MockWindow> MockApp::mock_window(std::string_view label) const {
+  for (const auto& window : windows_) {
+    if (window->label() == label) return window;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<MockWebview> MockApp::mock_webview(std::string_view label) const {
+  for (const auto& window : windows_) {
+    if (auto view = window->child(label)) return view;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<MockWindow> MockApp::mock_window_of(const MockWebview& view) const {
+  for (const auto& window : windows_) {
+    if (window->child(view.label()).get() == &view) return window;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<MockTray> MockApp::mock_tray(std::string_view id) const {
+  for (const auto& tray : trays_) {
+    if (tray->id() == id) return tray;
+  }
+  return nullptr;
+}
+
+Result<std::unique_ptr<App>> MockBackend::build(Builder builder, std::unique_ptr<AppContext> context) {
+  if (build_error) return std::unexpected(*build_error);
+  return std::make_unique<MockApp>(std::move(builder), std::move(context));
+}
+
+}  // namespace velkora::platform::mock

@@ -1,0 +1,44 @@
+#include "src/main/app_main.h"
+
+#include <cstdlib>
+
+#include "platform/startup_thread.h"
+#include "src/main/setup.h"
+#include "src/main/state.h"
+#include "src/main/views.h"
+
+namespace velkora::shell {
+
+platform::Builder make_builder() {
+  platform::Builder builder;
+  builder.with_single_instance(on_second_instance)
+      .with_notifications()
+      .with_opener()
+      .with_autostart({"--hidden"})
+      .with_state(Links{})
+      .with_state(Active{kHomeLabel})
+      .with_dispatcher([](platform::PendingCall&) { return false; })
+      .with_setup(setup_app)
+      .with_window_event_handler(on_main_window_event);
+  return builder;
+}
+
+std::unique_ptr<context::AppContext> build_context_on_startup_thread() {
+  std::unique_ptr<context::AppContext> context;
+  auto started = platform::run_on_thread_with_stack(platform::kStartupStackSize,
+                                                    [&] { context = context::build_app_context(); });
+  if (!started) platform::fault("unable to create thread with 8MiB stack");
+  return context;
+}
+
+void on_second_instance(platform::AppHandle& app, std::vector<std::string>, std::string) { show_main(app); }
+
+void app_main(platform::Backend& backend) {
+  platform::Builder builder = make_builder();
+  std::unique_ptr<context::AppContext> context = build_context_on_startup_thread();
+  auto app = backend.build(std::move(builder), std::move(context));
+  if (!app) platform::fault("Velkora failed to start: " + app.error().debug());
+  std::exit((*app)->run());
+}
+
+}  // namespace velkora::shell

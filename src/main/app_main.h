@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "context/app_context.h"
+#include "platform/builder.h"
+
+namespace velkora::shell {
+
+// The start-up chain: the four facilities, the two pieces of shared state and the three
+// handlers, in this order.
+[[nodiscard]] platform::Builder make_builder();
+
+// Builds the application context on a start-up thread of its own with an 8 MiB stack and
+// waits for it. A thread that cannot be made is a fault.
+[[nodiscard]] std::unique_ptr<context::AppContext> build_context_on_startup_thread();
+
+// The single-instance callback: brings the window forward; the second launch's arguments
+// and working directory are dropped unread.
+void on_second_instance(platform::AppHandle& app, std::vector<std::string> args, std::string working_directory);
+
+// The program's entry: builds the application on the backend and runs its event loop.
+// Ends the process; a failed build is a fault.
+[[noreturn]] void app_main(platform::Backend& backend);
+
+}  // namespace velkora::shell

@@ -1,0 +1,81 @@
+#include "src/main/setup.h"
+
+#include <cstdint>
+#include <span>
+
+#include "context/settings.h"
+#include "src/main/startup_options.h"
+#include "src/main/state.h"
+#include "src/main/tray_menu.h"
+#include "src/main/views.h"
+
+namespace velkora::embedded {
+extern const std::span<const std::uint8_t> tray_icon_png;
+}
+
+namespace velkora::shell {
+
+using platform::ErrorKind;
+using platform::LogicalPosition;
+using platform::LogicalSize;
+
+platform::Status setup_app(platform::AppHandle& app) {
+  // 1. The view handlers capture `app`, which lives as long as the process.
+  // 2. The home address.
+  std::string home = home_address(context::service_host(), kOsName, app.package_info().version);
+  // 3. The hidden flag.
+  std::vector<std::string> args = app.args();
+  bool hidden = hidden_flag(args);
+
+  // 4. The window.
+  auto window = app.create_window({
+      .label = kMainLabel,
+      .title = kWindowTitle,
+      .inner_size = {1280.0, 820.0},
+      .min_inner_size = {480.0, 560.0},
+      .visible = !hidden,
+  });
+  if (!window) return std::unexpected(window.error());
+
+  // 5. Its size, then its scale factor.
+  auto size = (*window)->inner_size();
+  if (!size) return std::unexpected(size.error());
+  auto scale = (*window)->scale_factor();
+  if (!scale) return std::unexpected(scale.error());
+  double width = static_cast<double>(size->width) / *scale;
+  double height = static_cast<double>(size->height) / *scale;
+
+  // 6. The rail, 0 wide until saved links arrive.
+  auto rail = (*window)->add_child({.label = kRailLabel, .page = platform::LocalPage{"rail.html"}},
+                                   LogicalPosition{0.0, 0.0}, LogicalSize{0.0, height});
+  if (!rail) return std::unexpected(rail.error());
+
+  // 7. The home address, parsed.
+  auto home_url = url::parse(home);
+  if (!home_url) return platform::fail(ErrorKind::Url, "invalid home address: " + home);
+
+  // 8. The home view.
+  auto home_view = (*window)->add_child({.label = kHomeLabel, .page = *home_url},
+                                        LogicalPosition{0.0, 0.0}, LogicalSize{width, height});
+  if (!home_view) return std::unexpected(home_view.error());
+
+  // 9. The tray icon.
+  auto image = platform::decode_png(embedded::tray_icon_png);
+  if (!image) return std::unexpected(image.error());
+  auto tray = app.create_tray({
+      .id = kMainLabel,
+      .icon = std::move(*image),
+      .tooltip = "Velkora",
+      .menu_on_left_click = platform::MenuOnLeftClick::No,
+  });
+  if (!tray) return std::unexpected(tray.error());
+
+  // 10. Its menu.
+  if (auto status = build_tray_menu(app); !status) return status;
+
+  // 11. The layout; Links is still empty, so the home view fills the window.
+  layout_webviews(app);
+  return {};
+}
+
+}  // namespace velkora::shell

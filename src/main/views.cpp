@@ -1,0 +1,95 @@
+#include "src/main/views.h"
+
+#include <algorithm>
+
+#include "platform/json_text.h"
+#include "src/main/state.h"
+
+namespace velkora::shell {
+
+namespace {
+
+constexpr double kRailWidth = 64.0;
+constexpr double kMinContentWidth = 1.0;
+
+}  // namespace
+
+void layout_webviews(platform::AppHandle& app) {
+  // 1. The window.
+  auto window = app.window(kMainLabel);
+  if (!window) return;
+  // 2. Both reads first, then their results.
+  auto size = window->inner_size();
+  auto scale = window->scale_factor();
+  if (!size || !scale) return;
+  // 3. The rail's width, under the lock of Links only.
+  double rail = app.state<Links>().with([](const Links& links) { return links.items.empty() ? 0.0 : kRailWidth; });
+  // 4. Logical sizes.
+  double content_width = std::max(static_cast<double>(size->width) / *scale - rail, kMinContentWidth);
+  double height = static_cast<double>(size->height) / *scale;
+  // 5. Every child view, hidden ones too.
+  for (const auto& view : window->webviews()) {
+    if (view->label() == kRailLabel) {
+      (void)view->set_bounds({0.0, 0.0}, {rail, height});
+    } else {
+      (void)view->set_bounds({rail, 0.0}, {content_width, height});
+    }
+  }
+}
+
+std::string_view rail_id(std::string_view label) {
+  while (label.starts_with("bm-")) label.remove_prefix(3);
+  return label;
+}
+
+void activate_view(platform::AppHandle& app, std::string_view label) {
+  // 1. The window.
+  auto window = app.window(kMainLabel);
+  if (!window) return;
+  // 2. The named content view shown and focused, the others hidden; the rail left alone.
+  for (const auto& view : window->webviews()) {
+    std::string view_label = view->label();
+    if (view_label == kRailLabel) continue;
+    if (view_label == label) {
+      (void)view->show();
+      (void)view->set_focus();
+    } else {
+      (void)view->hide();
+    }
+  }
+  // 3. Recorded whether or not the view exists.
+  app.state<Active>().with([&](Active& active) { active.label = std::string(label); });
+  // 4. The rail's mark.
+  eval_rail(app, "window.railActive && window.railActive(" + platform::json_string(rail_id(label)) + ")");
+}
+
+void eval_rail(platform::AppHandle& app, std::string script) {
+  auto rail = app.webview(kRailLabel);
+  if (!rail) return;
+  (void)rail->eval(std::move(script));
+}
+
+void show_main(platform::AppHandle& app) {
+  auto window = app.window(kMainLabel);
+  if (!window) return;
+  (void)window->unminimize();
+  (void)window->show();
+  (void)window->set_focus();
+}
+
+void on_main_window_event(platform::AppHandle& app, platform::Window& window, platform::WindowEvent& event) {
+  switch (event.kind()) {
+    case platform::WindowEventKind::Resized:
+    case platform::WindowEventKind::ScaleFactorChanged:
+      layout_webviews(app);
+      break;
+    case platform::WindowEventKind::CloseRequested:
+      (void)window.hide();
+      event.prevent_close();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace velkora::shell
