@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/local_assets.h"
 #include "platform/mock/mock_app.h"
 
 namespace velkora::platform::mock {
@@ -35,7 +36,7 @@ Result<url::Url> MockWebview::url() const {
   }
   if (current_url) return *current_url;
   if (auto* page = std::get_if<LocalPage>(&description.page)) {
-    if (auto parsed = url::parse("velkora://localhost/" + page->path)) return *parsed;
+    if (auto parsed = url::parse(std::string(kLocalOrigin) + "/" + page->path)) return *parsed;
   }
   return fail(ErrorKind::Webview, "the view shows no page");
 }

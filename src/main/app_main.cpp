@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/startup_thread.h"
+#include "src/main/dispatcher.h"
 #include "src/main/setup.h"
 #include "src/main/state.h"
 #include "src/main/views.h"
@@ -17,7 +18,7 @@ platform::Builder make_builder() {
       .with_autostart({"--hidden"})
       .with_state(Links{})
       .with_state(Active{kHomeLabel})
-      .with_dispatcher([](platform::PendingCall&) { return false; })
+      .with_dispatcher(dispatch_command)
       .with_setup(setup_app)
       .with_window_event_handler(on_main_window_event);
   return builder;
@@ -31,7 +32,10 @@ std::unique_ptr<context::AppContext> build_context_on_startup_thread() {
   return context;
 }
 
-void on_second_instance(platform::AppHandle& app, std::vector<std::string>, std::string) { show_main(app); }
+void on_second_instance(platform::AppHandle& app, std::vector<std::string>, std::string) {
+  // The second launch's arguments, "--hidden" among them, change nothing here.
+  show_main(app);
+}
 
 void app_main(platform::Backend& backend) {
   platform::Builder builder = make_builder();

@@ -4,8 +4,11 @@
 #include <span>
 
 #include "context/settings.h"
+#include "src/main/downloads.h"
+#include "src/main/policies.h"
 #include "src/main/startup_options.h"
 #include "src/main/state.h"
+#include "src/main/tray_events.h"
 #include "src/main/tray_menu.h"
 #include "src/main/views.h"
 
@@ -55,8 +58,16 @@ platform::Status setup_app(platform::AppHandle& app) {
   if (!home_url) return platform::fail(ErrorKind::Url, "invalid home address: " + home);
 
   // 8. The home view.
-  auto home_view = (*window)->add_child({.label = kHomeLabel, .page = *home_url},
-                                        LogicalPosition{0.0, 0.0}, LogicalSize{width, height});
+  auto home_view = (*window)->add_child(
+      {
+          .label = kHomeLabel,
+          .page = *home_url,
+          .on_navigation = [&app](const url::Url& address) { return on_service_navigation(app, address); },
+          .on_download = [&app](platform::Webview& view, platform::DownloadEvent& event) {
+            return on_download_event(app, view, event);
+          },
+      },
+      LogicalPosition{0.0, 0.0}, LogicalSize{width, height});
   if (!home_view) return std::unexpected(home_view.error());
 
   // 9. The tray icon.
@@ -67,6 +78,8 @@ platform::Status setup_app(platform::AppHandle& app) {
       .icon = std::move(*image),
       .tooltip = "Velkora",
       .menu_on_left_click = platform::MenuOnLeftClick::No,
+      .on_menu_event = on_tray_menu_event,
+      .on_pointer_event = on_tray_pointer_event,
   });
   if (!tray) return std::unexpected(tray.error());
 

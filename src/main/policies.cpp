@@ -1,0 +1,34 @@
+#include "src/main/policies.h"
+
+#include "context/settings.h"
+#include "platform/local_assets.h"
+
+namespace velkora::shell {
+
+namespace {
+
+bool is_handed_out(std::string_view scheme) {
+  return scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "tel";
+}
+
+}  // namespace
+
+platform::NavigationDecision on_service_navigation(platform::AppHandle& app, const url::Url& address) {
+  // 1. The service host decides before the scheme.
+  if (auto host = address.host(); host && *host == context::service_host()) return platform::NavigationDecision::Allow;
+  // 2. By scheme.
+  const std::string& scheme = address.scheme();
+  if (scheme == "data" || scheme == "blob" || scheme == "about" || scheme == platform::kLocalScheme) {
+    return platform::NavigationDecision::Allow;
+  }
+  if (is_handed_out(scheme)) (void)app.open_url(address.href());
+  return platform::NavigationDecision::Deny;
+}
+
+platform::NewWindowDecision on_new_window_request(platform::AppHandle& app, const url::Url& address,
+                                                  const platform::WindowFeatures&) {
+  if (is_handed_out(address.scheme())) (void)app.open_url(address.href());
+  return platform::NewWindowDecision::Deny;
+}
+
+}  // namespace velkora::shell

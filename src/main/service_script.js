@@ -1,0 +1,121 @@
+// Runs at the start of every top-level document of the home view, before the page's own
+// scripts. The shell puts the service host, as a string literal, in place of SERVICE_HOST.
+(function (host) {
+  'use strict';
+
+  // 1. Only the service's own top-level documents; an explicit port is another host.
+  if (window.top !== window || location.host !== host) return;
+
+  // 2. Nobody waits for a command; a missing bridge changes nothing.
+  function inv(cmd, args) {
+    try {
+      return window.velkora.invoke(cmd, args || {});
+    } catch (e) {
+      return undefined;
+    }
+  }
+
+  // 3. The page's print buttons print through the shell.
+  window.print = function () {
+    inv('print_page');
+  };
+
+  // 4. Links meant for a new window open in this view, ahead of the page's own handlers.
+  document.addEventListener('click', function (event) {
+    var target = event.target;
+    var anchor = target && typeof target.closest === 'function' ? target.closest('a[target="_blank"]') : null;
+    if (!anchor) return;
+    var href = anchor.href;
+    // An SVG link's href is no resolved address.
+    if (typeof href !== 'string' || href === '' || anchor.hasAttribute('download')) return;
+    event.preventDefault();
+    location.href = href;
+  }, true);
+
+  // 5. A new window becomes a navigation of this one.
+  window.open = function (url) {
+    if (url === undefined) return null;
+    var text = String(url);
+    if (text === '') return null;
+    var address;
+    try {
+      address = new URL(text, document.URL).href;
+    } catch (e) {
+      return null;
+    }
+    location.href = address;
+    return null;
+  };
+
+  // 6. The saved links, once per document; signed out means none.
+  fetch('/links/feed', { credentials: 'same-origin' })
+    .then(function (response) {
+      if (response.status === 401) return { ok: true, links: [] };
+      if (!response.ok) return null;
+      return response.json();
+    })
+    .then(function (reply) {
+      if (reply && reply.ok === true) inv('set_links', { links: reply.links || [] });
+    })
+    .catch(function () {});
+
+  // 7. The notification mark: the highest number already seen.
+  var MARK_KEY = 'velkora-desktop-last';
+
+  function readMark() {
+    try {
+      var stored = window.localStorage.getItem(MARK_KEY);
+      var mark = parseInt(stored === null ? '0' : stored, 10);
+      return isNaN(mark) ? 0 : mark;
+    } catch (e) {
+      return 0;
+    }
+  }
+
+  function storeMark(mark) {
+    try {
+      window.localStorage.setItem(MARK_KEY, String(mark));
+    } catch (e) {
+      // The mark is read again on the next document.
+    }
+  }
+
+  function field(item, key) {
+    return item !== null && typeof item === 'object' ? item[key] : undefined;
+  }
+
+  var last = readMark();
+
+  // 8. One poll of the notification feed.
+  function handleFeed(reply) {
+    // 8.3 Without a stored mark the first poll only records the mark and the count.
+    if (last > 0) {
+      if (!Array.isArray(reply.items)) return;
+      reply.items.forEach(function (item) {
+        inv('notify', { title: field(item, 'title'), body: field(item, 'body') || '' });
+      });
+    }
+    // 8.4 The mark only grows; a reply without a number leaves it as it was.
+    if (Number.isFinite(reply.last) && reply.last > last) last = reply.last;
+    // 8.5
+    storeMark(last);
+    // 8.6 The shell checks the count.
+    inv('set_unread', { n: reply.unread });
+  }
+
+  function tick() {
+    // 8.1, 8.2
+    fetch('/notifications/feed?after=' + last, { credentials: 'same-origin' })
+      .then(function (response) {
+        return response.ok ? response.json() : null;
+      })
+      .then(function (reply) {
+        if (reply && reply.ok === true) handleFeed(reply);
+      })
+      .catch(function () {});
+  }
+
+  // 9. Both timers start now: polls at 2.5 s, 60 s, 120 s, ...; they may overlap.
+  setTimeout(tick, 2500);
+  setInterval(tick, 60000);
+})(SERVICE_HOST);
