@@ -16,6 +16,8 @@ packages=(
   fonts-dejavu-core
   # the Windows pieces: cross compiler and Wine
   mingw-w64 wine wine64
+  # regenerating the icons (tools/make_icons.py)
+  librsvg2-bin
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include "context/settings.h"
 #include "src/main/downloads.h"
 #include "src/main/policies.h"
+#include "src/main/service_script.h"
 #include "src/main/startup_options.h"
 #include "src/main/state.h"
 #include "src/main/tray_events.h"
@@ -57,11 +58,12 @@ platform::Status setup_app(platform::AppHandle& app) {
   auto home_url = url::parse(home);
   if (!home_url) return platform::fail(ErrorKind::Url, "invalid home address: " + home);
 
-  // 8. The home view.
+  // 8. The service page script, then the home view.
   auto home_view = (*window)->add_child(
       {
           .label = kHomeLabel,
           .page = *home_url,
+          .init_scripts = {service_page_script(context::service_host())},
           .on_navigation = [&app](const url::Url& address) { return on_service_navigation(app, address); },
           .on_download = [&app](platform::Webview& view, platform::DownloadEvent& event) {
             return on_download_event(app, view, event);

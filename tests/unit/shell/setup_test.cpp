@@ -4,6 +4,7 @@
 #include "context/settings.h"
 #include "platform/mock/mock_app.h"
 #include "src/main/app_main.h"
+#include "src/main/service_script.h"
 #include "src/main/setup.h"
 #include "src/main/startup_options.h"
 
@@ -52,6 +53,11 @@ TEST(Setup, CreatesWindowViewsAndTrayInOrder) {
   EXPECT_EQ(std::get<url::Url>(home->description.page).href(), expected_home());
   EXPECT_EQ(home->position, (platform::LogicalPosition{0.0, 0.0}));
   EXPECT_EQ(home->size, (platform::LogicalSize{1280.0, 820.0}));
+  EXPECT_EQ(home->description.init_scripts, std::vector<std::string>{service_page_script(context::service_host())});
+  EXPECT_TRUE(home->description.on_navigation && home->description.on_download);
+  EXPECT_FALSE(home->description.on_new_window || home->description.on_title_changed);
+  EXPECT_TRUE(rail->description.init_scripts.empty());
+  EXPECT_FALSE(rail->description.on_navigation || rail->description.on_download);
 
   auto tray = app->mock_tray("main");
   EXPECT_EQ(tray->tooltip, "Velkora");
