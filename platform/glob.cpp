@@ -1,0 +1,120 @@
+#include "platform/glob.h"
+
+#include <cstddef>
+
+namespace velkora::platform {
+namespace {
+
+// Decodes UTF-8 into code points; a byte that does not start a well-formed sequence stands
+// for itself, so that any text can be matched.
+[[nodiscard]] std::u32string decode(std::string_view text) {
+  std::u32string result;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    bool well_formed = length != 0 && i + length <= text.size();
+    char32_t value = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    for (std::size_t k = 1; well_formed && k < length; ++k) {
+      const auto byte = static_cast<unsigned char>(text[i + k]);
+      well_formed = (byte & 0xC0) == 0x80;
+      value = (value << 6) | (byte & 0x3F);
+    }
+    if (!well_formed) {
+      result.push_back(lead);
+      ++i;
+      continue;
+    }
+    result.push_back(value);
+    i += length;
+  }
+  return result;
+}
+
+}  // namespace
+
+bool Glob::Element::matches(char32_t c) const {
+  switch (kind) {
+    case Kind::Literal:
+      return c == literal;
+    case Kind::AnyCharacter:
+    case Kind::AnyRun:
+      return true;
+    case Kind::Class:
+      for (const Range& range : ranges) {
+        if (c >= range.first && c <= range.last) return !negated;
+      }
+      return negated;
+  }
+  return false;
+}
+
+std::expected<Glob, GlobError> Glob::compile(std::string_view pattern) {
+  const std::u32string code_points = decode(pattern);
+  std::vector<Element> elements;
+  for (std::size_t i = 0; i < code_points.size(); ++i) {
+    const char32_t c = code_points[i];
+    if (c == '*') {
+      // Consecutive stars mean the same as one.
+      if (elements.empty() || elements.back().kind != Element::Kind::AnyRun) elements.push_back({Element::Kind::AnyRun});
+    } else if (c == '?') {
+      elements.push_back({Element::Kind::AnyCharacter});
+    } else if (c == '\\') {
+      if (i + 1 >= code_points.size()) return std::unexpected(GlobError{"glob pattern ends with \"\\\""});
+      elements.push_back({Element::Kind::Literal, code_points[++i]});
+    } else if (c == '[') {
+      Element element{Element::Kind::Class};
+      std::size_t j = i + 1;
+      if (j < code_points.size() && (code_points[j] == '!' || code_points[j] == '^')) {
+        element.negated = true;
+        ++j;
+      }
+      const std::size_t first_member = j;
+      while (j < code_points.size() && (code_points[j] != ']' || j == first_member)) {
+        char32_t first = code_points[j];
+        if (first == '\\' && j + 1 < code_points.size()) first = code_points[++j];
+        char32_t last = first;
+        if (j + 2 < code_points.size() && code_points[j + 1] == '-' && code_points[j + 2] != ']') {
+          j += 2;
+          last = code_points[j];
+          if (last == '\\' && j + 1 < code_points.size()) last = code_points[++j];
+          if (last < first) return std::unexpected(GlobError{"glob class range out of order"});
+        }
+        element.ranges.push_back({first, last});
+        ++j;
+      }
+      if (j >= code_points.size()) return std::unexpected(GlobError{"glob class without \"]\""});
+      elements.push_back(std::move(element));
+      i = j;
+    } else {
+      elements.push_back({Element::Kind::Literal, c});
+    }
+  }
+  return Glob(std::string(pattern), std::move(elements));
+}
+
+bool Glob::matches(std::string_view text) const {
+  const std::u32string input = decode(text);
+  // Greedy walk that returns to the last star on a mismatch; linear space, no recursion.
+  std::size_t element = 0;
+  std::size_t position = 0;
+  std::size_t star_element = elements_.size();
+  std::size_t star_position = 0;
+  while (position < input.size()) {
+    if (element < elements_.size() && elements_[element].kind == Element::Kind::AnyRun) {
+      star_element = element++;
+      star_position = position;
+    } else if (element < elements_.size() && elements_[element].matches(input[position])) {
+      ++element;
+      ++position;
+    } else if (star_element != elements_.size()) {
+      element = star_element + 1;
+      position = ++star_position;
+    } else {
+      return false;
+    }
+  }
+  while (element < elements_.size() && elements_[element].kind == Element::Kind::AnyRun) ++element;
+  return element == elements_.size();
+}
+
+}  // namespace velkora::platform
