@@ -253,7 +253,11 @@ std::expected<Host, ParseError> parse_host(std::string_view input, Opaque opaque
     return parse_ipv6(input.substr(1, input.size() - 2));
   }
   // 2. If isOpaque is true, then return the result of opaque-host parsing input.
-  if (opaque == Opaque::Yes) return parse_opaque_host(input);
+  if (opaque == Opaque::Yes) {
+    // An empty opaque host is the empty host.
+    if (input.empty()) return EmptyHost{};
+    return parse_opaque_host(input);
+  }
   // 3. Assert: input is not the empty string.
   // 4. Let domain be the result of running UTF-8 decode without BOM on the percent-decoding of input.
   const std::string domain = utf8_encode(utf8_decode_without_bom(percent_decode(input)));

@@ -24,12 +24,13 @@ constexpr std::array<SpecialScheme, 6> kSpecialSchemes{{
     {"wss", 443},
 }};
 
-// Runs the basic URL parser with a state override on a prepared copy of the URL and keeps the copy
-// only on success, so that a refused value changes nothing.
-bool parse_into(Url& url, Url candidate, std::string_view input, State state_override) {
-  if (!basic_parse(input, candidate, state_override)) return false;
-  url = std::move(candidate);
-  return true;
+// Runs the basic URL parser with a state override on the URL itself, as the API's setters do: a
+// failure part-way keeps what was set before it (a host stays when the port after it is refused).
+// False when the value changed nothing because it was refused.
+bool run_setter_parse(Url& url, std::string_view input, State state_override) {
+  const Url before = url;
+  if (basic_parse(input, url, state_override)) return true;
+  return url != before;
 }
 
 // The scheme that a protocol setter's value names: up to the first U+003A (:), without tabs or
@@ -127,7 +128,8 @@ std::string Url::origin() const {
     if (path_url && (path_url->scheme_ == "http" || path_url->scheme_ == "https")) return path_url->origin();
     return "null";
   }
-  if (scheme_ == "ftp" || scheme_ == "http" || scheme_ == "https" || scheme_ == "ws" || scheme_ == "wss") {
+  // A record that was given a special scheme directly may still lack its host.
+  if (host_ && (scheme_ == "ftp" || scheme_ == "http" || scheme_ == "https" || scheme_ == "ws" || scheme_ == "wss")) {
     std::string output = scheme_ + "://" + serialize_host(*host_);
     if (port_) output += ":" + std::to_string(*port_);
     return output;
@@ -167,7 +169,7 @@ bool Url::set_protocol(std::string_view value) {
   // Basic URL parse the given value, followed by U+003A (:), with the scheme start state as state override.
   std::string input(value);
   input.push_back(':');
-  if (!parse_into(*this, *this, input, State::SchemeStart)) return false;
+  if (!run_setter_parse(*this, input, State::SchemeStart)) return false;
   // The scheme state ignores a scheme that does not fit the URL; the caller learns of it here.
   return scheme_ == named_scheme(value);
 }
@@ -195,7 +197,7 @@ bool Url::set_host(std::string_view value) {
   // 1. If this's URL has an opaque path, then return.
   if (has_opaque_path()) return false;
   // 2. Basic URL parse the given value with this's URL as url and host state as state override.
-  return parse_into(*this, *this, value, State::Host);
+  return run_setter_parse(*this, value, State::Host);
 }
 
 // https://url.spec.whatwg.org/#dom-url-hostname
@@ -203,7 +205,7 @@ bool Url::set_hostname(std::string_view value) {
   // 1. If this's URL has an opaque path, then return.
   if (has_opaque_path()) return false;
   // 2. Basic URL parse the given value with this's URL as url and hostname state as state override.
-  return parse_into(*this, *this, value, State::Hostname);
+  return run_setter_parse(*this, value, State::Hostname);
 }
 
 // https://url.spec.whatwg.org/#dom-url-port
@@ -216,7 +218,7 @@ bool Url::set_port(std::string_view value) {
     return true;
   }
   // 3. Otherwise, basic URL parse the given value with this's URL as url and port state as state override.
-  return parse_into(*this, *this, value, State::Port);
+  return run_setter_parse(*this, value, State::Port);
 }
 
 // https://url.spec.whatwg.org/#dom-url-pathname
@@ -224,9 +226,8 @@ bool Url::set_pathname(std::string_view value) {
   // 1. If this's URL has an opaque path, then return.
   if (has_opaque_path()) return false;
   // 2.-3. Empty this's URL's path and basic URL parse the value with path start state as state override.
-  Url candidate = *this;
-  candidate.path_ = PathList{};
-  return parse_into(*this, std::move(candidate), value, State::PathStart);
+  path_ = PathList{};
+  return run_setter_parse(*this, value, State::PathStart);
 }
 
 // https://url.spec.whatwg.org/#dom-url-search
@@ -239,9 +240,8 @@ bool Url::set_search(std::string_view value) {
   // 3. Let input be the given value with a single leading U+003F (?) removed, if any.
   if (value.starts_with('?')) value.remove_prefix(1);
   // 5.-6. Set url's query to the empty string and basic URL parse input with query state as state override.
-  Url candidate = *this;
-  candidate.query_ = std::string();
-  return parse_into(*this, std::move(candidate), value, State::Query);
+  query_ = std::string();
+  return run_setter_parse(*this, value, State::Query);
 }
 
 // https://url.spec.whatwg.org/#dom-url-hash
@@ -254,9 +254,8 @@ bool Url::set_hash(std::string_view value) {
   // 2. Let input be the given value with a single leading U+0023 (#) removed, if any.
   if (value.starts_with('#')) value.remove_prefix(1);
   // 3.-4. Set this's URL's fragment to the empty string and basic URL parse input with fragment state.
-  Url candidate = *this;
-  candidate.fragment_ = std::string();
-  return parse_into(*this, std::move(candidate), value, State::Fragment);
+  fragment_ = std::string();
+  return run_setter_parse(*this, value, State::Fragment);
 }
 
 }  // namespace velkora::url

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -35,7 +36,6 @@ class Url {
   bool is_special() const;
   bool includes_credentials() const;
   bool cannot_have_username_password_port() const;
-  const std::optional<Host>& host_record() const { return host_; }
 
   // Direct writes of record fields, without parsing, for callers that prepare a URL record
   // before running the basic URL parser on it with a state override.

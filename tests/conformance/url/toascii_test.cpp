@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/url/idna.h"
+#include "platform/url/url.h"
+#include "platform/url/utf8.h"
+#include "tests/conformance/url/wpt_data.h"
+
+namespace velkora::url::conformance {
+namespace {
+
+// These code points were disallowed by the UTS #46 mapping table of Unicode 15.0 and are mapped or
+// ignored since (U+1E9E in 15.1, the others in 16.0). Which way a case with one of them goes is
+// decided by the linked ICU's data, so such a case only holds with Unicode 16 data or newer.
+bool needs_idna_data_newer_than_icu(const std::string& input) {
+  if (idna_unicode_version() >= UnicodeVersion{16, 0}) return false;
+  for (char32_t c : utf8_decode_without_bom(input)) {
+    switch (c) {
+      case 0x04C0: case 0x180E: case 0x1E9E: case 0x206B: case 0x2183: case 0x2F868:
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+// Each case runs three ways: in a parsed URL, and through the host and hostname setters.
+bool check_case(const std::string& input, const std::optional<std::string>& output, std::string& why) {
+  const auto parsed = parse("https://" + input + "/x");
+  if (output) {
+    if (!parsed) {
+      why = "URL parse failed";
+      return false;
+    }
+    if (parsed->host_with_port() != *output || parsed->hostname() != *output || parsed->pathname() != "/x" ||
+        parsed->href() != "https://" + *output + "/x") {
+      why = "URL parse gave " + parsed->href();
+      return false;
+    }
+  } else if (parsed) {
+    why = "URL parse should fail, gave " + parsed->href();
+    return false;
+  }
+
+  auto url = parse("https://x/x");
+  const std::string expected = output.value_or("x");
+  (void)url->set_host(input);
+  if (url->host_with_port() != expected) {
+    why = "host setter gave " + url->host_with_port();
+    return false;
+  }
+  url = parse("https://x/x");
+  (void)url->set_hostname(input);
+  if (url->hostname() != expected) {
+    why = "hostname setter gave " + url->hostname();
+    return false;
+  }
+  return true;
+}
+
+TEST(UrlWptToAscii, EveryCaseMapsAsExpected) {
+  const auto data = load_wpt("url/resources/toascii.json");
+  if (!data) GTEST_SKIP() << "web-platform-tests data not found in " << wpt_dir();
+
+  Tally tally("toascii.json");
+  for (const nlohmann::json& test : *data) {
+    if (!test.is_object()) continue;  // comment strings
+    const std::string input = test.at("input").get<std::string>();
+    std::optional<std::string> output;
+    if (!test.at("output").is_null()) output = test.at("output").get<std::string>();
+    if (needs_idna_data_newer_than_icu(input)) {
+      tally.skip();
+      continue;
+    }
+    std::string why;
+    const bool passed = check_case(input, output, why);
+    tally.record(passed);
+    if (!passed) ADD_FAILURE() << "input \"" << input << "\": " << why;
+  }
+  tally.print();
+  EXPECT_EQ(tally.passed(), tally.total());
+}
+
+}  // namespace
+}  // namespace velkora::url::conformance
