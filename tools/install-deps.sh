@@ -11,8 +11,9 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libdbusmenu-glib-dev libnotify-dev
   # running under a virtual display, D-Bus doubles, the demo service's namespace
   xvfb xauth x11-utils xdotool imagemagick
-  dbus dbus-x11 python3 python3-dbus python3-gi gir1.2-glib-2.0 gir1.2-gtk-3.0 gir1.2-webkit2-4.1
-  iproute2 util-linux openssl ca-certificates curl libnotify-bin
+  dbus dbus-x11 libglib2.0-bin glib-networking
+  python3 python3-dbus python3-gi python3-xlib gir1.2-glib-2.0 gir1.2-gtk-3.0 gir1.2-webkit2-4.1
+  iproute2 util-linux mount openssl ca-certificates curl libnotify-bin
   fonts-dejavu-core
   # the Windows pieces: cross compiler and Wine
   mingw-w64 wine wine64

@@ -1,0 +1,62 @@
+"""The base class of end-to-end test cases, and the entry point of a test file."""
+
+import argparse
+import dataclasses
+import pathlib
+import signal
+import sys
+import unittest
+
+from . import paths
+from .environment import Environment
+
+
+@dataclasses.dataclass(frozen=True)
+class Options:
+    binary: pathlib.Path | None
+    work_dir: pathlib.Path
+    service_host: str
+
+
+def parse_options(argv):
+    """Reads --binary, --work-dir and --service-host; returns them and the
+    arguments left for unittest."""
+    parser = argparse.ArgumentParser(add_help=False)
+    parser.add_argument("--binary", type=pathlib.Path, help="the program under test")
+    parser.add_argument("--work-dir", type=pathlib.Path, default=paths.DEFAULT_WORK_DIR,
+                        help="where the test CA, screenshots and logs go")
+    parser.add_argument("--service-host", default=paths.SERVICE_HOST,
+                        help="the host name built into the program")
+    known, rest = parser.parse_known_args(argv)
+    binary = known.binary.resolve() if known.binary else None
+    return Options(binary, known.work_dir.resolve(), known.service_host), rest
+
+
+class E2ETestCase(unittest.TestCase):
+    """One Environment for all tests of the class; the program under test is
+    started by each test that needs it (launch_program)."""
+
+    options = Options(None, paths.DEFAULT_WORK_DIR, paths.SERVICE_HOST)
+
+    @classmethod
+    def setUpClass(cls):
+        cls.env = Environment(cls.options.work_dir, cls.__name__, cls.options.service_host).start()
+        cls.addClassCleanup(cls.env.stop)
+
+    def launch_program(self, *args, extra_environment=None):
+        """Starts the program under test with args; it is stopped after the test."""
+        if self.options.binary is None:
+            self.fail("no program to test: pass --binary PATH")
+        program = self.env.launch([self.options.binary, *args], extra_environment)
+        self.addCleanup(program.stop)
+        return program
+
+
+def main():
+    """Entry point of a test file:
+    python3 test_x.py [--binary PATH] [--work-dir DIR] [--service-host HOST] [unittest args]."""
+    # A test run that is told to stop still cleans up after itself.
+    signal.signal(signal.SIGTERM, signal.default_int_handler)
+    options, rest = parse_options(sys.argv[1:])
+    E2ETestCase.options = options
+    unittest.main(module="__main__", argv=[sys.argv[0], *rest], verbosity=2)

@@ -1,0 +1,55 @@
+"""Test double of the user's default handlers for web, mail and telephone
+addresses: a desktop entry, made the default in the program's private
+configuration, whose command records each address it is given instead of
+starting a browser. GIO's launcher and xdg-open both honour it."""
+
+import json
+import pathlib
+import shlex
+
+from . import paths
+from .waiting import wait_until
+
+DESKTOP_ID = "velkora-e2e-opener.desktop"
+SCHEMES = ("http", "https", "mailto", "tel")
+
+RECORDER = """import json, sys, time
+with open(sys.argv[1], "a", encoding="utf-8") as log:
+    for address in sys.argv[2:]:
+        log.write(json.dumps({"url": address, "time": time.time()}) + "\\n")
+"""
+
+
+class UrlOpener:
+    def __init__(self, run_dir, data_home, config_home):
+        self._log = pathlib.Path(run_dir) / "opened.jsonl"
+        self._recorder = pathlib.Path(run_dir) / "record_opened.py"
+        self._data_home = pathlib.Path(data_home)
+        self._config_home = pathlib.Path(config_home)
+
+    def install(self):
+        self._recorder.write_text(RECORDER)
+        self._log.touch()
+        mime_types = ";".join(f"x-scheme-handler/{scheme}" for scheme in SCHEMES)
+        command = " ".join(shlex.quote(part) for part in (paths.PYTHON, str(self._recorder), str(self._log)))
+        applications = self._data_home / "applications"
+        applications.mkdir(parents=True, exist_ok=True)
+        (applications / DESKTOP_ID).write_text(
+            "[Desktop Entry]\nType=Application\nName=Velkora test opener\n"
+            f"Exec={command} %U\nMimeType={mime_types};\nNoDisplay=true\n")
+        defaults = "".join(f"x-scheme-handler/{scheme}={DESKTOP_ID}\n" for scheme in SCHEMES)
+        self._config_home.mkdir(parents=True, exist_ok=True)
+        (self._config_home / "mimeapps.list").write_text(
+            "[Default Applications]\n" + defaults + "\n[Added Associations]\n" + defaults)
+
+    def opened(self):
+        """The addresses opened so far, in order."""
+        lines = self._log.read_text(encoding="utf-8").splitlines()
+        return [json.loads(line)["url"] for line in lines if line.strip()]
+
+    def clear(self):
+        self._log.write_text("")
+
+    def wait_for(self, count=1, timeout=10.0):
+        return wait_until(lambda: self.opened() if len(self.opened()) >= count else None,
+                          timeout, message=f"{count} address(es) handed to the default handler")
