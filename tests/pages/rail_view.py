@@ -10,6 +10,8 @@ gi.require_version("Gtk", "3.0")
 gi.require_version("WebKit2", "4.1")
 from gi.repository import Gdk, Gio, GLib, Gtk, WebKit2  # noqa: E402
 
+from page_view import PageView  # noqa: E402
+
 RAIL_URL = "velkora://localhost/rail.html"
 
 # Runs before the page's own script. Records every bridge call and every uncaught error.
@@ -26,14 +28,9 @@ window.velkora = {
 """
 
 
-class ScriptError(Exception):
-    pass
-
-
-class RailView:
+class RailView(PageView):
     def __init__(self, page_bytes, width=64, height=480):
         self.page = page_bytes
-        self.loop = GLib.MainLoop()
         self.engine_menus = 0
 
         context = WebKit2.WebContext.get_default()
@@ -46,16 +43,11 @@ class RailView:
         content.add_script(WebKit2.UserScript.new(
             BRIDGE, WebKit2.UserContentInjectedFrames.TOP_FRAME,
             WebKit2.UserScriptInjectionTime.START, None, None))
-        self.view = WebKit2.WebView.new_with_user_content_manager(content)
-        self.view.get_settings().set_hardware_acceleration_policy(WebKit2.HardwareAccelerationPolicy.NEVER)
-        self.view.connect("context-menu", self._on_context_menu)
-        self.view.connect("script-dialog", self._on_script_dialog)
+        view = WebKit2.WebView.new_with_user_content_manager(content)
+        view.connect("context-menu", self._on_context_menu)
+        view.connect("script-dialog", self._on_script_dialog)
         self.dialogs = []
-
-        self.window = Gtk.Window()
-        self.window.set_default_size(width, height)
-        self.window.add(self.view)
-        self.window.show_all()
+        super().__init__(view, width, height)
 
     def _serve(self, request):
         stream = Gio.MemoryInputStream.new_from_bytes(GLib.Bytes.new(self.page))
@@ -70,66 +62,14 @@ class RailView:
         self.dialogs.append(dialog.get_message())
         return True
 
-    def _run(self, seconds, what):
-        timed_out = []
-
-        def expire():
-            timed_out.append(True)
-            self.loop.quit()
-            return False
-
-        source = GLib.timeout_add(int(seconds * 1000), expire)
-        self.loop.run()
-        if timed_out:
-            raise TimeoutError(what)
-        GLib.source_remove(source)
-
     def load(self):
-        def changed(view, event):
-            if event == WebKit2.LoadEvent.FINISHED:
-                self.loop.quit()
-
-        handler = self.view.connect("load-changed", changed)
-        self.view.load_uri(RAIL_URL)
-        try:
-            self._run(15, "loading the rail page")
-        finally:
-            self.view.disconnect(handler)
+        self._load(RAIL_URL, "loading the rail page")
         self.engine_menus = 0
         self.dialogs = []
-
-    def js(self, script):
-        """Evaluates script in the page and returns its value, turned into Python through JSON."""
-        result = {}
-
-        def done(view, outcome):
-            try:
-                value = view.evaluate_javascript_finish(outcome)
-                result["value"] = None if value.is_undefined() else json.loads(value.to_json(0))
-            except GLib.Error as error:
-                result["error"] = error.message
-            self.loop.quit()
-
-        self.view.evaluate_javascript(script, -1, None, None, None, done)
-        self._run(10, script)
-        if "error" in result:
-            raise ScriptError(f"{result['error']} in: {script}")
-        return result["value"]
 
     def call(self, function, *args):
         """Calls one of the page's global functions with JSON arguments, as the shell does."""
         return self.js(f"window.{function}({', '.join(json.dumps(a) for a in args)})")
-
-    def wait(self, seconds):
-        GLib.timeout_add(int(seconds * 1000), lambda: self.loop.quit() and False)
-        self.loop.run()
-
-    def wait_until(self, predicate, seconds=5, what="a condition"):
-        deadline = GLib.get_monotonic_time() + int(seconds * 1e6)
-        while not predicate():
-            if GLib.get_monotonic_time() > deadline:
-                raise TimeoutError(what)
-            self.wait(0.05)
 
     def calls(self):
         return self.js("window.__calls")

@@ -4,15 +4,20 @@ on "app.test" with no port in its address, beside "other.test" and "app.test:808
 
 import collections
 import json
+import os
+import sys
 import threading
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 import gi
 
-gi.require_version("Gtk", "3.0")
 gi.require_version("WebKit2", "4.1")
-from gi.repository import GLib, Gtk, WebKit2  # noqa: E402
+from gi.repository import WebKit2  # noqa: E402
+
+# The engine driving shared with the rail page's harness lives one folder up.
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from page_view import PageView  # noqa: E402
 
 # Runs before the service script, in every frame: a recording bridge, a clock the test moves by
 # hand, the stored mark a test asks for in the address (?mark=... or ?nomark), and a report of
@@ -200,14 +205,11 @@ class ServiceServer(ThreadingHTTPServer):
         self.server_close()
 
 
-class ScriptError(Exception):
-    pass
+class ServiceView(PageView):
+    POLL_SECONDS = 0.02
 
-
-class ServiceView:
     def __init__(self, server, script):
         self.server = server
-        self.loop = GLib.MainLoop()
         self.new_windows = 0
 
         data = WebKit2.WebsiteDataManager.new_ephemeral()
@@ -215,15 +217,10 @@ class ServiceView:
                                         WebKit2.NetworkProxySettings.new(server.proxy, None))
         context = WebKit2.WebContext.new_with_website_data_manager(data)
         self.content = WebKit2.UserContentManager()
-        self.view = WebKit2.WebView(web_context=context, user_content_manager=self.content)
-        self.view.get_settings().set_hardware_acceleration_policy(WebKit2.HardwareAccelerationPolicy.NEVER)
-        self.view.connect("create", self._on_create)
+        view = WebKit2.WebView(web_context=context, user_content_manager=self.content)
+        view.connect("create", self._on_create)
         self.use_script(script)
-
-        self.window = Gtk.Window()
-        self.window.set_default_size(800, 600)
-        self.window.add(self.view)
-        self.window.show_all()
+        super().__init__(view, 800, 600)
 
     def use_script(self, script):
         """The prelude and the script, in every frame (the guard is what is tested)."""
@@ -237,65 +234,13 @@ class ServiceView:
         self.new_windows += 1
         return None
 
-    def _run(self, seconds, what):
-        timed_out = []
-
-        def expire():
-            timed_out.append(True)
-            self.loop.quit()
-            return False
-
-        source = GLib.timeout_add(int(seconds * 1000), expire)
-        self.loop.run()
-        if timed_out:
-            raise TimeoutError(what)
-        GLib.source_remove(source)
-
     def load(self, uri):
         # A navigation the last test set off may finish first; only this one counts.
-        def changed(view, event):
-            if event == WebKit2.LoadEvent.FINISHED and view.get_uri() == uri:
-                self.loop.quit()
-
-        handler = self.view.connect("load-changed", changed)
-        self.view.load_uri(uri)
-        try:
-            self._run(15, "loading " + uri)
-        finally:
-            self.view.disconnect(handler)
+        self._load(uri, "loading " + uri, counts=lambda view: view.get_uri() == uri)
         self.new_windows = 0
 
     def uri(self):
         return self.view.get_uri()
-
-    def js(self, script):
-        """Evaluates script in the page and returns its value, turned into Python through JSON."""
-        result = {}
-
-        def done(view, outcome):
-            try:
-                value = view.evaluate_javascript_finish(outcome)
-                result["value"] = None if value.is_undefined() else json.loads(value.to_json(0))
-            except GLib.Error as error:
-                result["error"] = error.message
-            self.loop.quit()
-
-        self.view.evaluate_javascript(script, -1, None, None, None, done)
-        self._run(10, script)
-        if "error" in result:
-            raise ScriptError(f"{result['error']} in: {script}")
-        return result["value"]
-
-    def wait(self, seconds):
-        GLib.timeout_add(int(seconds * 1000), lambda: self.loop.quit() and False)
-        self.loop.run()
-
-    def wait_until(self, predicate, seconds=5, what="a condition"):
-        deadline = GLib.get_monotonic_time() + int(seconds * 1e6)
-        while not predicate():
-            if GLib.get_monotonic_time() > deadline:
-                raise TimeoutError(what)
-            self.wait(0.02)
 
     def calls(self, command=None):
         return [c for c in self.js("window.__calls") if command is None or c["command"] == command]
