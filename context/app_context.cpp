@@ -2,29 +2,53 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
+#include "context/capabilities.h"
 #include "context/default_window_icon.h"
+#include "context/manifest_map.h"
 #include "context/package_meta.h"
+#include "platform/startup_thread.h"
 
 namespace velkora::embedded {
 extern const std::span<const std::uint8_t> program_icon;
 }
 
 namespace velkora::context {
+namespace {
 
-AppContext::AppContext(AppSettings settings, platform::PackageInfo package, std::optional<platform::Image> icon)
-    : settings_(settings), package_(std::move(package)), icon_(std::move(icon)) {}
+// Every capability and pattern is a constant, so a failure here is a defect of the build.
+std::unique_ptr<const CommandAuthority> make_command_authority(const AppSettings& settings) {
+  std::vector<Capability> capabilities;
+  for (const std::string_view identifier : settings.capabilities) {
+    auto capability = builtin_capability(identifier);
+    if (!capability) platform::fault("unknown built-in capability " + std::string(identifier));
+    capabilities.push_back(std::move(*capability));
+  }
+  auto authority = compile_command_authority(capabilities, build_manifest_map());
+  if (!authority) platform::fault("invalid built-in command-access table: " + authority.error().message);
+  return std::move(*authority);
+}
+
+}  // namespace
+
+AppContext::AppContext(AppSettings settings, platform::PackageInfo package, std::optional<platform::Image> icon,
+                       std::unique_ptr<const CommandAuthority> authority)
+    : settings_(settings), package_(std::move(package)), icon_(std::move(icon)), authority_(std::move(authority)) {}
 
 std::unique_ptr<AppContext> build_app_context() {
   // 1. The settings.
   AppSettings settings = make_settings();
-  // 2. The embedded asset table and 5. the permission data join here as they are built.
+  // 2. The embedded asset table: the context's asset provider copies it.
   // 3. The default window icon; any failure leaves it out.
   auto icon = load_default_window_icon(embedded::program_icon, system_large_icon_size());
   // 4. The package metadata.
   platform::PackageInfo package = make_package_meta(settings);
+  // 5. The permission manifests and the command-access table.
+  auto authority = make_command_authority(settings);
   // 6. Everything into the context.
-  return std::make_unique<AppContext>(settings, std::move(package), std::move(icon));
+  return std::make_unique<AppContext>(settings, std::move(package), std::move(icon), std::move(authority));
 }
 
 }  // namespace velkora::context

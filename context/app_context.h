@@ -3,6 +3,8 @@
 #include <memory>
 #include <optional>
 
+#include "context/asset_provider.h"
+#include "context/command_authority.h"
 #include "context/settings.h"
 #include "platform/app_context.h"
 
@@ -11,18 +13,25 @@ namespace velkora::context {
 // The program's built-in description of itself, made once at start-up and never changed.
 class AppContext final : public platform::AppContext {
  public:
-  AppContext(AppSettings settings, platform::PackageInfo package, std::optional<platform::Image> icon);
+  AppContext(AppSettings settings, platform::PackageInfo package, std::optional<platform::Image> icon,
+             std::unique_ptr<const CommandAuthority> authority);
 
   std::string_view product_name() const override { return settings_.product_name; }
   std::string_view identifier() const override { return settings_.identifier; }
   const platform::PackageInfo& package_info() const override { return package_; }
   const std::optional<platform::Image>& default_window_icon() const override { return icon_; }
+  std::string_view service_host() const override { return context::service_host(); }
+  const platform::AssetProvider& assets() const override { return assets_; }
+  const platform::AccessControl& access() const override { return *authority_; }
   [[nodiscard]] const AppSettings& settings() const { return settings_; }
+  [[nodiscard]] const CommandAuthority& authority() const { return *authority_; }
 
  private:
   AppSettings settings_;
   platform::PackageInfo package_;
   std::optional<platform::Image> icon_;
+  AssetProvider assets_{embedded_assets()};
+  std::unique_ptr<const CommandAuthority> authority_;
 };
 
 // Assembles the context from the built-in constants. Never fails: the icon is simply left

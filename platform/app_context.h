@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/access_control.h"
+#include "platform/asset_provider.h"
 #include "platform/image.h"
 #include "platform/semver.h"
 
@@ -28,6 +30,12 @@ class AppContext {
   [[nodiscard]] virtual const PackageInfo& package_info() const = 0;
   // Given to every window created without an icon of its own.
   [[nodiscard]] virtual const std::optional<Image>& default_window_icon() const = 0;
+  // The web service's host name, for the bridge's access check.
+  [[nodiscard]] virtual std::string_view service_host() const = 0;
+  // The pages served on the local-asset origin.
+  [[nodiscard]] virtual const AssetProvider& assets() const = 0;
+  // The command-access table that every page call passes.
+  [[nodiscard]] virtual const AccessControl& access() const = 0;
 };
 
 }  // namespace velkora::platform

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "platform/url/url.h"
+
+namespace velkora::platform {
+
+// What the bridge knows natively about one page call; nothing here comes from the page but
+// the command key.
+struct CallSite {
+  std::string_view command;  // the key exactly as the page sent it
+  std::string_view view_label;
+  std::string_view window_label;
+  const url::Url& page_url;  // the calling view's top-level document, at the call
+};
+
+// The access check that every page call passes before a dispatcher or a module sees it.
+// Any thread may call it; implementations serialise calls themselves.
+class AccessControl {
+ public:
+  virtual ~AccessControl() = default;
+  // Empty on success; otherwise the rejection text "Command " + key + " not allowed by ACL".
+  [[nodiscard]] virtual std::expected<void, std::string> check(const CallSite& call) const = 0;
+};
+
+}  // namespace velkora::platform
