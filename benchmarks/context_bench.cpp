@@ -24,9 +24,9 @@ namespace {
 std::size_t heap_in_use() { return mallinfo2().uordblks; }
 
 void BM_BuildAppContext(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(build_app_context());
+  for (auto _ : state) benchmark::DoNotOptimize(build_app_context(context::embedded_assets()));
   const std::size_t before = heap_in_use();
-  const std::unique_ptr<AppContext> kept = build_app_context();
+  const std::unique_ptr<AppContext> kept = build_app_context(context::embedded_assets());
   state.counters["heap_bytes_kept"] = static_cast<double>(heap_in_use() - before);
 }
 BENCHMARK(BM_BuildAppContext)->Unit(benchmark::kMillisecond);
@@ -52,7 +52,7 @@ BENCHMARK(BM_ParseServiceOriginPattern)->Unit(benchmark::kMicrosecond);
 
 // One call as the bridge makes it: the table's lookup, origin match and label match.
 void access_test(benchmark::State& state, std::string command, std::string view, std::string page) {
-  const std::unique_ptr<AppContext> context = build_app_context();
+  const std::unique_ptr<AppContext> context = build_app_context(context::embedded_assets());
   const auto url = url::parse(page);
   if (!url) {
     state.SkipWithError("page URL does not parse");

@@ -33,14 +33,19 @@ std::unique_ptr<const CommandAuthority> make_command_authority(const AppSettings
 
 }  // namespace
 
-AppContext::AppContext(AppSettings settings, platform::PackageInfo package, std::optional<platform::Image> icon,
-                       std::unique_ptr<const CommandAuthority> authority)
-    : settings_(settings), package_(std::move(package)), icon_(std::move(icon)), authority_(std::move(authority)) {}
+AppContext::AppContext(AppSettings settings, AssetProvider assets, platform::PackageInfo package,
+                       std::optional<platform::Image> icon, std::unique_ptr<const CommandAuthority> authority)
+    : settings_(settings),
+      package_(std::move(package)),
+      icon_(std::move(icon)),
+      assets_(std::move(assets)),
+      authority_(std::move(authority)) {}
 
-std::unique_ptr<AppContext> build_app_context() {
+std::unique_ptr<AppContext> build_app_context(const AssetTable& assets) {
   // 1. The settings.
   AppSettings settings = make_settings();
-  // 2. The embedded asset table: the context's asset provider copies it.
+  // 2. The asset table that start-up hands over, copied into the context's provider.
+  AssetProvider provider(assets);
   // 3. The default window icon; any failure leaves it out.
   auto icon = load_default_window_icon(embedded::program_icon, system_large_icon_size());
   // 4. The package metadata.
@@ -48,7 +53,8 @@ std::unique_ptr<AppContext> build_app_context() {
   // 5. The permission manifests and the command-access table.
   auto authority = make_command_authority(settings);
   // 6. Everything into the context.
-  return std::make_unique<AppContext>(settings, std::move(package), std::move(icon), std::move(authority));
+  return std::make_unique<AppContext>(settings, std::move(provider), std::move(package), std::move(icon),
+                                      std::move(authority));
 }
 
 }  // namespace velkora::context

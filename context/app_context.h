@@ -13,8 +13,8 @@ namespace velkora::context {
 // The program's built-in description of itself, made once at start-up and never changed.
 class AppContext final : public platform::AppContext {
  public:
-  AppContext(AppSettings settings, platform::PackageInfo package, std::optional<platform::Image> icon,
-             std::unique_ptr<const CommandAuthority> authority);
+  AppContext(AppSettings settings, AssetProvider assets, platform::PackageInfo package,
+             std::optional<platform::Image> icon, std::unique_ptr<const CommandAuthority> authority);
 
   std::string_view product_name() const override { return settings_.product_name; }
   std::string_view identifier() const override { return settings_.identifier; }
@@ -30,12 +30,12 @@ class AppContext final : public platform::AppContext {
   AppSettings settings_;
   platform::PackageInfo package_;
   std::optional<platform::Image> icon_;
-  AssetProvider assets_{embedded_assets()};
+  AssetProvider assets_;
   std::unique_ptr<const CommandAuthority> authority_;
 };
 
-// Assembles the context from the built-in constants. Never fails: the icon is simply left
+// Assembles the context from the built-in constants and the asset table start-up hands over. Never fails: the icon is simply left
 // out when it cannot be made, and a built-in value that does not parse ends the process.
-[[nodiscard]] std::unique_ptr<AppContext> build_app_context();
+[[nodiscard]] std::unique_ptr<AppContext> build_app_context(const AssetTable& assets);
 
 }  // namespace velkora::context

@@ -95,7 +95,7 @@ std::vector<AccessCase> access_cases() {
 class AccessCheck : public testing::TestWithParam<AccessCase> {
  protected:
   static const platform::AccessControl& access() {
-    static const std::unique_ptr<AppContext> context = build_app_context();
+    static const std::unique_ptr<AppContext> context = build_app_context(context::embedded_assets());
     return context->access();
   }
 };

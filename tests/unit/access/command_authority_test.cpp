@@ -20,7 +20,7 @@ namespace velkora::context {
 namespace {
 
 const CommandAuthority& built_authority() {
-  static const std::unique_ptr<AppContext> context = build_app_context();
+  static const std::unique_ptr<AppContext> context = build_app_context(context::embedded_assets());
   return context->authority();
 }
 

@@ -211,7 +211,7 @@ TEST(SetLinksStaleViews, FailuresAreIgnored) {
 }
 
 TEST(SetLinksStaleViews, WithoutWindowStillStoresAndRebuildsTheMenu) {
-  MockApp app(make_builder(), context::build_app_context());
+  MockApp app(make_builder(), context::build_app_context(context::embedded_assets()));
 
   set_links(app, {link(1)});
 

@@ -14,7 +14,7 @@ namespace {
 using platform::mock::MockApp;
 
 std::unique_ptr<MockApp> make_app(std::vector<std::string> args = {"/usr/bin/velkora"}) {
-  auto app = std::make_unique<MockApp>(make_builder(), context::build_app_context());
+  auto app = std::make_unique<MockApp>(make_builder(), context::build_app_context(context::embedded_assets()));
   app->set_args(std::move(args));
   return app;
 }
