@@ -1,0 +1,324 @@
+#include "platform/gtk/child_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+#include "platform/gtk/compat.h"
+#include "platform/gtk/main_thread.h"
+#include "platform/gtk/script_bridge.h"
+#include "platform/gtk/web_engine.h"
+#include "platform/local_assets.h"
+
+namespace velkora::platform::gtk {
+namespace {
+
+using UserScriptPtr = Owned<WebKitUserScript, webkit_user_script_unref>;
+
+std::string page_address(const ViewPage& page) {
+  if (const auto* local = std::get_if<LocalPage>(&page)) return std::string(kLocalOrigin) + "/" + local->path;
+  return std::get<url::Url>(page).href();
+}
+
+int pixels(double logical) { return static_cast<int>(std::lround(logical)); }
+
+bool same_origin(const url::Url& a, const url::Url& b) {
+  return a.scheme() == b.scheme() && a.host() == b.host() && a.port() == b.port();
+}
+
+std::string proposed_destination(const char* suggested_name) {
+  const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+  GCharPtr path(g_build_filename(folder ? folder : g_get_home_dir(), suggested_name ? suggested_name : "", nullptr));
+  return path.get();
+}
+
+std::string download_address(WebKitDownload* download) {
+  WebKitURIRequest* request = webkit_download_get_request(download);
+  const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+  return uri ? uri : "";
+}
+
+}  // namespace
+
+// One download of this view, from its start to its end.
+struct ChildView::DownloadWatch {
+  GObjectPtr<WebKitDownload> download;
+  bool failed = false;
+  std::vector<SignalConnection> signals;
+};
+
+Result<std::shared_ptr<ChildView>> ChildView::create(const Services& services, ViewDescription description,
+                                                     GtkLayout* layout, LogicalPosition position, LogicalSize size,
+                                                     ClosedHandler on_closed) {
+  auto view = std::make_shared<ChildView>(services, std::move(description), std::move(on_closed));
+  if (auto built = view->build(layout, position, size); !built) return std::unexpected(built.error());
+  return view;
+}
+
+ChildView::ChildView(const Services& services, ViewDescription description, ClosedHandler on_closed)
+    : services_(services), description_(std::move(description)), on_closed_(std::move(on_closed)) {}
+
+ChildView::~ChildView() {
+  // GTK and WebKit objects go on the main thread only, whichever thread dropped the view last.
+  if (!services_.main.is_current()) {
+    services_.main.post([signals = std::move(signals_), downloads = std::move(downloads_), view = std::move(view_),
+                         content = std::move(content_)]() mutable {
+      signals.clear();
+      downloads.clear();
+    });
+  }
+}
+
+Status ChildView::build(GtkLayout* layout, LogicalPosition position, LogicalSize size) {
+  const std::string handler_name = ScriptBridge::new_handler_name();
+  content_ = adopt(webkit_user_content_manager_new());
+  add_scripts(handler_name);
+  if (!webkit_user_content_manager_register_script_message_handler_with_reply(content_.get(), handler_name.c_str(),
+                                                                              nullptr)) {
+    return fail(ErrorKind::Webview, "cannot register the script bridge of view " + description_.label);
+  }
+  view_ = retain(WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", services_.engine.context(),
+                                              "user-content-manager", content_.get(), "settings",
+                                              services_.engine.settings(), nullptr)));
+  if (!view_) return fail(ErrorKind::Webview, "cannot create view " + description_.label);
+  connect_signals(handler_name);
+
+  layout_ = layout;
+  gtk_layout_put(layout_, GTK_WIDGET(view_.get()), pixels(position.x), pixels(position.y));
+  place(position, size);
+  gtk_widget_show(GTK_WIDGET(view_.get()));
+  webkit_web_view_load_uri(view_.get(), page_address(description_.page).c_str());
+  return {};
+}
+
+void ChildView::add_scripts(const std::string& handler_name) {
+  auto add = [this](const std::string& source) {
+    UserScriptPtr script(webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+    webkit_user_content_manager_add_script(content_.get(), script.get());
+  };
+  // The bridge first, so that the view's own scripts find it in place.
+  add(ScriptBridge::page_script(handler_name));
+  for (const std::string& source : description_.init_scripts) add(source);
+}
+
+void ChildView::connect_signals(const std::string& handler_name) {
+  std::weak_ptr<ChildView> weak = weak_from_this();
+  const std::string message_signal = "script-message-with-reply-received::" + handler_name;
+  signals_.push_back(connect_signal<gboolean(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*)>(
+      content_.get(), message_signal.c_str(),
+      [weak](WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply) -> gboolean {
+        auto self = weak.lock();
+        if (!self || self->closed_) return FALSE;
+        std::optional<url::Url> document;
+        if (self->document_uri_) {
+          if (auto parsed = url::parse(*self->document_uri_)) document = std::move(*parsed);
+        }
+        self->services_.bridge.receive(self, document, message, reply);
+        return TRUE;
+      }));
+  signals_.push_back(connect_signal<gboolean(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType)>(
+      view_.get(), "decide-policy",
+      [weak](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) -> gboolean {
+        auto self = weak.lock();
+        return self ? self->decide_policy(decision, type) : FALSE;
+      }));
+  // No view ever opens a window of its own.
+  signals_.push_back(connect_signal<GtkWidget*(WebKitWebView*, WebKitNavigationAction*)>(
+      view_.get(), "create", [](WebKitWebView*, WebKitNavigationAction*) -> GtkWidget* { return nullptr; }));
+  signals_.push_back(connect_signal<void(WebKitWebView*, GParamSpec*)>(
+      view_.get(), "notify::title", [weak](WebKitWebView* view, GParamSpec*) {
+        auto self = weak.lock();
+        if (!self || !self->description_.on_title_changed) return;
+        const char* title = webkit_web_view_get_title(view);
+        self->description_.on_title_changed(title ? title : "");
+      }));
+  signals_.push_back(connect_signal<void(WebKitWebView*, WebKitLoadEvent)>(
+      view_.get(), "load-changed", [weak](WebKitWebView*, WebKitLoadEvent event) {
+        if (auto self = weak.lock()) self->track_document(event);
+      }));
+  // Same-document changes (history state, fragment) keep the origin; anything else waits
+  // for its commit.
+  signals_.push_back(connect_signal<void(WebKitWebView*, GParamSpec*)>(
+      view_.get(), "notify::uri", [weak](WebKitWebView* view, GParamSpec*) {
+        auto self = weak.lock();
+        const char* uri = webkit_web_view_get_uri(view);
+        if (!self || !uri || !self->document_uri_) return;
+        auto now = url::parse(*self->document_uri_);
+        auto next = url::parse(uri);
+        if (now && next && same_origin(*now, *next)) self->document_uri_ = uri;
+      }));
+}
+
+void ChildView::track_document(WebKitLoadEvent event) {
+  if (event == WEBKIT_LOAD_COMMITTED) {
+    const char* uri = webkit_web_view_get_uri(view_.get());
+    document_uri_ = uri ? std::optional<std::string>(uri) : std::nullopt;
+  }
+}
+
+gboolean ChildView::decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
+  auto requested = [decision]() -> std::expected<url::Url, url::ParseError> {
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    return url::parse(uri ? uri : "");
+  };
+  switch (type) {
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
+      if (!description_.on_navigation) return FALSE;
+      // An address that does not parse is refused.
+      auto target = requested();
+      if (target && description_.on_navigation(*target) == NavigationDecision::Allow) {
+        webkit_policy_decision_use(decision);
+      } else {
+        webkit_policy_decision_ignore(decision);
+      }
+      return TRUE;
+    }
+    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION: {
+      if (description_.on_new_window) {
+        if (auto target = requested()) (void)description_.on_new_window(*target, WindowFeatures{});
+      }
+      // Whatever the policy says, no window is made.
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    default:
+      return FALSE;
+  }
+}
+
+void ChildView::take_download(WebKitDownload* download) {
+  if (!description_.on_download) return;  // the engine's own default
+  auto watch = std::make_unique<DownloadWatch>();
+  watch->download = retain(download);
+  DownloadWatch* watched = watch.get();
+  std::weak_ptr<ChildView> weak = weak_from_this();
+
+  watch->signals.push_back(connect_signal<gboolean(WebKitDownload*, gchar*)>(
+      download, "decide-destination", [weak](WebKitDownload* download, gchar* suggested_name) -> gboolean {
+        auto self = weak.lock();
+        if (!self) return FALSE;
+        DownloadEvent event{.kind = DownloadEvent::Kind::Requested,
+                            .url = download_address(download),
+                            .destination = proposed_destination(suggested_name)};
+        if (!self->description_.on_download(*self, event)) {
+          webkit_download_cancel(download);
+          return TRUE;
+        }
+        webkit_download_set_destination(download,
+                                        compat::download_destination_from_path(event.destination.string()).c_str());
+        return TRUE;
+      }));
+  watch->signals.push_back(connect_signal<void(WebKitDownload*, GError*)>(
+      download, "failed", [watched](WebKitDownload*, GError*) { watched->failed = true; }));
+  watch->signals.push_back(connect_signal<void(WebKitDownload*)>(
+      download, "finished", [weak, watched](WebKitDownload* download) {
+        auto self = weak.lock();
+        if (!self) return;
+        DownloadEvent event{.kind = DownloadEvent::Kind::Finished, .url = download_address(download)};
+        if (const char* destination = webkit_download_get_destination(download)) {
+          event.saved_path = compat::download_path_from_destination(destination);
+        }
+        event.success = !watched->failed;
+        (void)self->description_.on_download(*self, event);
+        std::erase_if(self->downloads_, [watched](const auto& known) { return known.get() == watched; });
+      }));
+  downloads_.push_back(std::move(watch));
+}
+
+Status ChildView::closed_error() const { return fail(ErrorKind::Webview, "view " + description_.label + " is closed"); }
+
+void ChildView::place(LogicalPosition position, LogicalSize size) {
+  GtkWidget* widget = GTK_WIDGET(view_.get());
+  gtk_layout_move(layout_, widget, pixels(position.x), pixels(position.y));
+  gtk_widget_set_size_request(widget, std::max(0, pixels(size.width)), std::max(0, pixels(size.height)));
+}
+
+Result<url::Url> ChildView::url() const {
+  return services_.main.run([this]() -> Result<url::Url> {
+    if (closed_) return std::unexpected(closed_error().error());
+    const char* uri = webkit_web_view_get_uri(view_.get());
+    if (!uri) return fail(ErrorKind::Webview, "view " + description_.label + " shows no page");
+    auto parsed = url::parse(uri);
+    if (!parsed) return fail(ErrorKind::Url, std::string("the view's address does not parse: ") + uri);
+    return *parsed;
+  });
+}
+
+Status ChildView::set_bounds(LogicalPosition position, LogicalSize size) {
+  return services_.main.run([&]() -> Status {
+    if (closed_) return closed_error();
+    place(position, size);
+    return {};
+  });
+}
+
+Status ChildView::show() {
+  return services_.main.run([this]() -> Status {
+    if (closed_) return closed_error();
+    gtk_widget_show(GTK_WIDGET(view_.get()));
+    return {};
+  });
+}
+
+Status ChildView::hide() {
+  return services_.main.run([this]() -> Status {
+    if (closed_) return closed_error();
+    gtk_widget_hide(GTK_WIDGET(view_.get()));
+    return {};
+  });
+}
+
+Status ChildView::set_focus() {
+  return services_.main.run([this]() -> Status {
+    if (closed_) return closed_error();
+    gtk_widget_grab_focus(GTK_WIDGET(view_.get()));
+    return {};
+  });
+}
+
+Status ChildView::eval(std::string script) {
+  return services_.main.run([&]() -> Status {
+    if (closed_) return closed_error();
+    compat::evaluate_script(view_.get(), script);
+    return {};
+  });
+}
+
+Status ChildView::navigate(const url::Url& address) {
+  return services_.main.run([&]() -> Status {
+    if (closed_) return closed_error();
+    webkit_web_view_load_uri(view_.get(), address.href().c_str());
+    return {};
+  });
+}
+
+Status ChildView::print() {
+  return services_.main.run([this]() -> Status {
+    if (closed_) return closed_error();
+    auto operation = adopt(webkit_print_operation_new(view_.get()));
+    auto toplevel = retain(gtk_widget_get_toplevel(GTK_WIDGET(view_.get())));
+    // The dialog runs a loop of its own; open it after the caller (often a page call) is done.
+    services_.main.post([operation = std::move(operation), toplevel = std::move(toplevel)] {
+      GtkWindow* parent = GTK_IS_WINDOW(toplevel.get()) ? GTK_WINDOW(toplevel.get()) : nullptr;
+      webkit_print_operation_run_dialog(operation.get(), parent);
+    });
+    return {};
+  });
+}
+
+Status ChildView::close() {
+  return services_.main.run([this]() -> Status {
+    if (closed_) return {};
+    closed_ = true;
+    signals_.clear();
+    downloads_.clear();
+    gtk_widget_destroy(GTK_WIDGET(view_.get()));
+    if (on_closed_) on_closed_(*this);
+    return {};
+  });
+}
+
+}  // namespace velkora::platform::gtk

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/services.h"
+#include "platform/webview.h"
+
+namespace velkora::platform::gtk {
+
+// One WebKitWebView placed in a window's layout. The public methods may be called from any
+// thread and are carried out on the main thread; the rest is main thread only.
+class ChildView final : public Webview, public std::enable_shared_from_this<ChildView> {
+ public:
+  using ClosedHandler = std::function<void(ChildView&)>;
+
+  // Makes the view, starts loading its page and puts it into `layout` at the bounds.
+  [[nodiscard]] static Result<std::shared_ptr<ChildView>> create(const Services& services, ViewDescription description,
+                                                                 GtkLayout* layout, LogicalPosition position,
+                                                                 LogicalSize size, ClosedHandler on_closed);
+  ChildView(const Services& services, ViewDescription description, ClosedHandler on_closed);
+  ChildView(const ChildView&) = delete;
+  ChildView& operator=(const ChildView&) = delete;
+  ~ChildView() override;
+
+  std::string label() const override { return description_.label; }
+  Result<url::Url> url() const override;
+  Status set_bounds(LogicalPosition position, LogicalSize size) override;
+  Status show() override;
+  Status hide() override;
+  Status set_focus() override;
+  Status eval(std::string script) override;
+  Status navigate(const url::Url& url) override;
+  Status print() override;
+  Status close() override;
+
+  // Main thread only.
+  [[nodiscard]] WebKitWebView* widget() const { return view_.get(); }
+  // A download this view started: the view's handler decides where it goes and hears its end.
+  void take_download(WebKitDownload* download);
+
+ private:
+  struct DownloadWatch;
+
+  [[nodiscard]] Status build(GtkLayout* layout, LogicalPosition position, LogicalSize size);
+  void add_scripts(const std::string& handler_name);
+  void connect_signals(const std::string& handler_name);
+  gboolean decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
+  void track_document(WebKitLoadEvent event);
+  [[nodiscard]] Status closed_error() const;
+  void place(LogicalPosition position, LogicalSize size);
+
+  Services services_;
+  ViewDescription description_;
+  ClosedHandler on_closed_;
+  GtkLayout* layout_ = nullptr;  // owned by the window
+  GObjectPtr<WebKitUserContentManager> content_;
+  GObjectPtr<WebKitWebView> view_;
+  bool closed_ = false;
+  // The address of the top-level document that is there now: a navigation that has started
+  // but not committed leaves it as it was, so a call from the old document never borrows
+  // the address it is leaving for.
+  std::optional<std::string> document_uri_;
+  bool provisional_ = false;
+  std::vector<SignalConnection> signals_;
+  std::vector<std::unique_ptr<DownloadWatch>> downloads_;
+};
+
+}  // namespace velkora::platform::gtk

@@ -1,0 +1,173 @@
+#include "platform/gtk/gtk_app.h"
+
+#include <algorithm>
+
+#include "platform/gtk/argument_vector.h"
+#include "platform/gtk/entry_menu.h"
+#include "platform/startup_thread.h"
+
+namespace velkora::platform::gtk {
+namespace {
+
+GObjectPtr<GDBusConnection> session_bus() {
+  // No session bus is not an error here: the tray then shows nowhere.
+  return adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+}
+
+}  // namespace
+
+GtkApp::GtkApp(Builder builder, std::unique_ptr<AppContext> context, std::vector<std::string> args,
+               GObjectPtr<GApplication> application, std::unique_ptr<WebEngine> engine)
+    : builder_(std::move(builder)),
+      context_(std::move(context)),
+      states_(builder_.take_states()),
+      args_(std::move(args)),
+      application_(std::move(application)),
+      engine_(std::move(engine)),
+      bus_(session_bus()),
+      bridge_(*this, main_, builder_.dispatcher(), std::string(context_->service_host())),
+      services_{main_, *engine_, bridge_, *this, builder_.window_event_handler()},
+      notifier_(std::string(context_->product_name())),
+      autostart_(context_->package_info().name, builder_.autostart_args()) {
+  engine_->route_downloads([this](WebKitDownload* download) { route_download(download); });
+  signals_.push_back(connect_signal<int(GApplication*, GApplicationCommandLine*)>(
+      application_.get(), "command-line",
+      [this](GApplication*, GApplicationCommandLine* command_line) { return on_command_line(command_line); }));
+}
+
+GtkApp::~GtkApp() = default;
+
+int GtkApp::run() {
+  // The program runs on with no window shown; only `exit` ends the loop.
+  g_application_hold(application_.get());
+  main_.post([this] { run_setup(); });
+  ArgumentVector argv(args_);
+  (void)g_application_run(application_.get(), argv.argc(), argv.argv());
+  return exit_code_;
+}
+
+void GtkApp::run_setup() {
+  if (!builder_.setup()) return;
+  if (auto status = builder_.setup()(*this); !status) fault("Velkora failed to start: " + status.error().debug());
+}
+
+int GtkApp::on_command_line(GApplicationCommandLine* command_line) {
+  // This instance's own launch arrives here too; only a second launch is handed on.
+  if (!g_application_command_line_get_is_remote(command_line)) return 0;
+  int argc = 0;
+  Owned<gchar*, g_strfreev> argv(g_application_command_line_get_arguments(command_line, &argc));
+  std::vector<std::string> args(argv.get(), argv.get() + argc);
+  const gchar* cwd = g_application_command_line_get_cwd(command_line);
+  if (builder_.second_instance_handler()) builder_.second_instance_handler()(*this, std::move(args), cwd ? cwd : "");
+  return 0;
+}
+
+void GtkApp::route_download(WebKitDownload* download) {
+  WebKitWebView* source = webkit_download_get_web_view(download);
+  for (const auto& window : windows_) {
+    if (auto view = window->find_view(source)) {
+      view->take_download(download);
+      return;
+    }
+  }
+}
+
+Result<std::shared_ptr<Window>> GtkApp::create_window(WindowDescription description) {
+  return main_.run([&]() -> Result<std::shared_ptr<Window>> {
+    if (std::ranges::any_of(windows_, [&](const auto& w) { return w->label() == description.label; })) {
+      return fail(ErrorKind::Window, "a window labelled " + description.label + " already exists");
+    }
+    auto window = TopWindow::create(services_, std::move(description), context_->default_window_icon());
+    windows_.push_back(window);
+    return std::shared_ptr<Window>(window);
+  });
+}
+
+std::shared_ptr<Window> GtkApp::window(std::string_view label) const {
+  return main_.run([&]() -> std::shared_ptr<Window> {
+    auto found = std::ranges::find_if(windows_, [&](const auto& w) { return w->label() == label; });
+    return found == windows_.end() ? nullptr : *found;
+  });
+}
+
+std::shared_ptr<Webview> GtkApp::webview(std::string_view label) const {
+  return main_.run([&]() -> std::shared_ptr<Webview> {
+    for (const auto& window : windows_) {
+      if (auto view = window->find_view(label)) return view;
+    }
+    return nullptr;
+  });
+}
+
+Result<std::shared_ptr<TrayIcon>> GtkApp::create_tray(TrayDescription description) {
+  return main_.run([&]() -> Result<std::shared_ptr<TrayIcon>> {
+    if (std::ranges::any_of(trays_, [&](const auto& t) { return t->id() == description.id; })) {
+      return fail(ErrorKind::Tray, "a tray icon with id " + description.id + " already exists");
+    }
+    auto tray = StatusNotifierTray::create(main_, *this, std::move(description), std::string(context_->product_name()),
+                                           bus_.get(), ++tray_serial_);
+    if (!tray) return std::unexpected(tray.error());
+    trays_.push_back(*tray);
+    return std::shared_ptr<TrayIcon>(*tray);
+  });
+}
+
+std::shared_ptr<TrayIcon> GtkApp::tray_by_id(std::string_view id) const {
+  return main_.run([&]() -> std::shared_ptr<TrayIcon> {
+    auto found = std::ranges::find_if(trays_, [&](const auto& t) { return t->id() == id; });
+    return found == trays_.end() ? nullptr : *found;
+  });
+}
+
+Result<MenuEntry> GtkApp::create_menu_item(std::string id, std::string text, bool enabled,
+                                           std::optional<std::string> accelerator) {
+  return MenuEntry{MenuEntryKind::Item, std::move(id), std::move(text), enabled, false, std::move(accelerator)};
+}
+
+Result<MenuEntry> GtkApp::create_check_menu_item(std::string id, std::string text, bool enabled, bool checked,
+                                                 std::optional<std::string> accelerator) {
+  return MenuEntry{MenuEntryKind::Check, std::move(id), std::move(text), enabled, checked, std::move(accelerator)};
+}
+
+Result<MenuEntry> GtkApp::create_separator() { return MenuEntry{MenuEntryKind::Separator}; }
+
+Result<std::shared_ptr<Menu>> GtkApp::create_menu(std::vector<MenuEntry> entries) {
+  return std::make_shared<EntryMenu>(std::move(entries));
+}
+
+Status GtkApp::show_notification(Notification notification) {
+  return main_.run([&] { return notifier_.show(notification); });
+}
+
+Status GtkApp::open_url(std::string url) {
+  return main_.run([&]() -> Status {
+    ErrorSlot error;
+    if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, error.out())) {
+      return fail(ErrorKind::Opener, "cannot open " + url + ": " + error.message());
+    }
+    return {};
+  });
+}
+
+Status GtkApp::autostart_enable() { return autostart_.enable(); }
+
+Status GtkApp::autostart_disable() { return autostart_.disable(); }
+
+Result<bool> GtkApp::autostart_is_enabled() { return autostart_.is_enabled(); }
+
+Result<std::filesystem::path> GtkApp::downloads_dir() const {
+  const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+  if (!folder) return fail(ErrorKind::Io, "the user has no Downloads folder");
+  return std::filesystem::path(folder);
+}
+
+void GtkApp::spawn(Task task) { pool_.post(std::move(task)); }
+
+void GtkApp::exit(int code) {
+  main_.post([this, code] {
+    exit_code_ = code;
+    g_application_quit(application_.get());
+  });
+}
+
+}  // namespace velkora::platform::gtk
