@@ -1,0 +1,134 @@
+#!/usr/bin/python3
+"""Saved links from the service: signed in, the rail widens and shows one button per
+link and the tray menu lists them; signed out, both lose them again. New items of the
+notification feed after the stored mark become desktop notifications."""
+
+import pathlib
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+
+from harness import E2ETestCase, main, wait_until  # noqa: E402
+from harness.page_driver import PageDriver  # noqa: E402
+from harness.window_pixels import WindowPixels  # noqa: E402
+
+TITLE = "Velkora · Orvendel"
+RAIL_WIDTH = 64
+RAIL_BACKGROUND = "#14201a"
+HOME_BUTTON = "#a8e51c"
+# Inside the buttons' left half: clear of the letter, the badge and the favicon.
+BUTTON_COLUMN = 20
+FIXED_TOP = ["Buka Velkora", "Hari Ini", "Notifikasi", "-"]
+FIXED_BOTTOM = ["Urus Pautan Saya", "-", "Mula bila komputer dibuka", "Muat turun versi terkini", "-", "Keluar"]
+LINKS = [
+    {"id": 201, "name": "Kelab Buku", "url": "https://pautan.velkora.example/forum",
+     "color": "#7b3fa0", "letter": "K", "open_in": "app", "shared": False},
+    {"id": 202, "name": "Kalendar Sekolah", "url": "https://pautan.velkora.example/jadual",
+     "color": "#0f766e", "letter": "S", "open_in": "app", "shared": True},
+    {"id": 203, "name": "Berita Orvendel", "url": "https://www.orvendel.example/berita",
+     "color": "#b91c1c", "letter": "B", "open_in": "browser", "shared": False},
+]
+
+
+def color_runs(colors, least=20):
+    """The colours that fill at least `least` pixels in a row, in order of appearance."""
+    runs, previous, length = [], None, 0
+    for color in colors + [None]:
+        if color == previous:
+            length += 1
+            continue
+        if previous is not None and length >= least:
+            runs.append(previous)
+        previous, length = color, 1
+    return runs
+
+
+class SavedLinksTest(E2ETestCase):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.pixels = WindowPixels(cls.env.display)
+        cls.addClassCleanup(cls.pixels.close)
+        cls.env.demo.reset()
+        cls.page = PageDriver(cls.env.demo)
+        cls.page.install()
+        cls.env.demo.set_state(links=LINKS)
+        cls.program = cls.env.launch([cls.options.binary])
+        cls.addClassCleanup(cls.program.stop)
+        cls.xid = cls.env.windows.wait_for(title=TITLE, pid=cls.program.pid, mapped=True)
+        cls.item = cls.env.tray.wait_for_item()
+        cls.page.wait_for_load()
+
+    def setUp(self):
+        self.assertTrue(self.program.is_running(), self.program.output())
+
+    def reload_home(self, **state):
+        """Changes the demo's state and reloads the home view, whose page then sends the links again."""
+        self.env.demo.set_state(**state)
+        loads = self.page.loads()
+        self.page.run("setTimeout(() => location.reload(), 50); return null;")
+        self.page.wait_for_load(loads + 1)
+
+    def rail_width(self):
+        """The rail's width as the home view sees it: what the window leaves it."""
+        width, _ = self.env.windows.size(self.xid)
+        return width - self.page.run("return window.innerWidth;")
+
+    def wait_for_rail_width(self, expected):
+        wait_until(lambda: self.rail_width() == expected, 10,
+                   message=f"the rail {expected} wide (now {self.rail_width()})")
+
+    def menu_labels(self):
+        return ["-" if node.is_separator else node.label for node in self.env.tray.menu(self.item).children]
+
+    def rail_colors(self):
+        _, height = self.env.windows.size(self.xid)
+        return color_runs(self.pixels.column(self.xid, BUTTON_COLUMN, 0, min(height, 600)))
+
+    def test_signed_in_the_rail_and_the_tray_menu_show_the_links_and_signed_out_lose_them(self):
+        self.reload_home(signed_in=True, links=LINKS)
+        self.wait_for_rail_width(RAIL_WIDTH)
+        names = [link["name"] for link in LINKS]
+        wait_until(lambda: self.menu_labels() == FIXED_TOP + names + FIXED_BOTTOM, 10,
+                   message=f"the links in the tray menu (now {self.menu_labels()})")
+        # One button per link below the home button, in the links' colours and order, then only
+        # the rail's own background (and the "+" button's thin border) below them.
+        colors = [link["color"] for link in LINKS]
+        def rail_shows_the_links():
+            runs = self.rail_colors()
+            return runs[:1 + len(colors)] == [HOME_BUTTON] + colors and set(runs[1 + len(colors):]) <= {RAIL_BACKGROUND}
+
+        wait_until(rail_shows_the_links, 10, message=f"the rail's buttons (now {self.rail_colors()})")
+        self.env.screenshot("rail-with-links", self.xid)
+
+        # A click on a button opens its link by its id: the third one opens in the browser.
+        self.env.opener.clear()
+        column = self.pixels.column(self.xid, BUTTON_COLUMN, 0, 600)
+        third = column.index(LINKS[2]["color"]) + 10
+        self.pixels.click(self.xid, BUTTON_COLUMN, third)
+        self.assertEqual(self.env.opener.wait_for(), [LINKS[2]["url"]])
+
+        # Signed out, the links feed answers 401 and the page sends an empty list.
+        self.reload_home(signed_in=False)
+        self.wait_for_rail_width(0)
+        wait_until(lambda: self.menu_labels() == FIXED_TOP + FIXED_BOTTOM, 10,
+                   message=f"the tray menu without links (now {self.menu_labels()})")
+
+    def test_new_items_after_the_stored_mark_become_desktop_notifications(self):
+        self.reload_home(signed_in=True)
+        # The first poll on a fresh profile only stores the mark, the newest number (3).
+        wait_until(lambda: self.page.run("return localStorage.getItem('velkora-desktop-last');") == "3", 15,
+                   message="the mark 3 to be stored")
+        self.env.notifications.clear()
+        self.env.demo.push_notification("Kelas dibatalkan", "Kelas Sains hari ini dibatalkan.")
+        self.env.demo.push_notification("Yuran sekolah", "")
+        self.reload_home()
+        received = self.env.notifications.wait_for(2, timeout=15)
+        self.assertEqual([(n.summary, n.body) for n in received],
+                         [("Kelas dibatalkan", "Kelas Sains hari ini dibatalkan."), ("Yuran sekolah", "")])
+        wait_until(lambda: self.env.tray.tooltip_title(self.item) == "Velkora (4)", 10,
+                   message="the tooltip with the new unread count")
+
+
+if __name__ == "__main__":
+    main()
