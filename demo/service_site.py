@@ -74,6 +74,9 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
         entry = state["site_pages"].get(url.path)
         if self.command == "POST" or not isinstance(entry, dict):
             return self._html(404, pages.not_found(state))
+        # A page given whole (tests' hostile pages) is sent as it stands.
+        if isinstance(entry.get("html"), str):
+            return self._html(200, entry["html"])
         return self._html(200, pages.site_page(entry))
 
     def _service(self, url, state):

@@ -1,5 +1,6 @@
 #include "platform/gtk/child_view.h"
 
+#include <utility>
 #include <algorithm>
 #include <cmath>
 #include <variant>
@@ -47,16 +48,22 @@ struct ChildView::DownloadWatch {
   std::vector<SignalConnection> signals;
 };
 
-Result<std::shared_ptr<ChildView>> ChildView::create(const Services& services, ViewDescription description,
-                                                     GtkLayout* layout, LogicalPosition position, LogicalSize size,
+Result<std::shared_ptr<ChildView>> ChildView::create(const Services& services, std::string window_label,
+                                                     ViewDescription description, GtkLayout* layout,
+                                                     LogicalPosition position, LogicalSize size,
                                                      ClosedHandler on_closed) {
-  auto view = std::make_shared<ChildView>(services, std::move(description), std::move(on_closed));
+  auto view = std::make_shared<ChildView>(services, std::move(window_label), std::move(description),
+                                          std::move(on_closed));
   if (auto built = view->build(layout, position, size); !built) return std::unexpected(built.error());
   return view;
 }
 
-ChildView::ChildView(const Services& services, ViewDescription description, ClosedHandler on_closed)
-    : services_(services), description_(std::move(description)), on_closed_(std::move(on_closed)) {}
+ChildView::ChildView(const Services& services, std::string window_label, ViewDescription description,
+                     ClosedHandler on_closed)
+    : services_(services),
+      window_label_(std::move(window_label)),
+      description_(std::move(description)),
+      on_closed_(std::move(on_closed)) {}
 
 ChildView::~ChildView() {
   // GTK and WebKit objects go on the main thread only, whichever thread dropped the view last.
@@ -97,8 +104,9 @@ void ChildView::add_scripts(const std::string& handler_name) {
                                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
     webkit_user_content_manager_add_script(content_.get(), script.get());
   };
-  // The bridge first, so that the view's own scripts find it in place.
+  // The bridge first, so that the modules' and the view's own scripts find it in place.
   add(ScriptBridge::page_script(handler_name));
+  for (const std::string& source : services_.module_scripts) add(source);
   for (const std::string& source : description_.init_scripts) add(source);
 }
 
@@ -114,7 +122,7 @@ void ChildView::connect_signals(const std::string& handler_name) {
         if (self->document_uri_) {
           if (auto parsed = url::parse(*self->document_uri_)) document = std::move(*parsed);
         }
-        self->services_.bridge.receive(self, document, message, reply);
+        self->services_.bridge.receive(self, self->window_label_, document, message, reply);
         return TRUE;
       }));
   signals_.push_back(connect_signal<gboolean(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType)>(
@@ -154,6 +162,12 @@ void ChildView::track_document(WebKitLoadEvent event) {
   if (event == WEBKIT_LOAD_COMMITTED) {
     const char* uri = webkit_web_view_get_uri(view_.get());
     document_uri_ = uri ? std::optional<std::string>(uri) : std::nullopt;
+  }
+  if (event == WEBKIT_LOAD_FINISHED && !first_load_finished_) {
+    first_load_finished_ = true;
+    for (const std::string& script : std::exchange(pending_scripts_, {})) {
+      compat::evaluate_script(view_.get(), script);
+    }
   }
 }
 
@@ -282,6 +296,10 @@ Status ChildView::set_focus() {
 Status ChildView::eval(std::string script) {
   return services_.main.run([&]() -> Status {
     if (closed_) return closed_error();
+    if (!first_load_finished_) {
+      pending_scripts_.push_back(std::move(script));
+      return {};
+    }
     compat::evaluate_script(view_.get(), script);
     return {};
   });

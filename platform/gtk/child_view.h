@@ -21,11 +21,13 @@ class ChildView final : public Webview, public std::enable_shared_from_this<Chil
  public:
   using ClosedHandler = std::function<void(ChildView&)>;
 
-  // Makes the view, starts loading its page and puts it into `layout` at the bounds.
-  [[nodiscard]] static Result<std::shared_ptr<ChildView>> create(const Services& services, ViewDescription description,
-                                                                 GtkLayout* layout, LogicalPosition position,
-                                                                 LogicalSize size, ClosedHandler on_closed);
-  ChildView(const Services& services, ViewDescription description, ClosedHandler on_closed);
+  // Makes the view, starts loading its page and puts it into `layout` (of the window
+  // `window_label`) at the bounds.
+  [[nodiscard]] static Result<std::shared_ptr<ChildView>> create(const Services& services, std::string window_label,
+                                                                 ViewDescription description, GtkLayout* layout,
+                                                                 LogicalPosition position, LogicalSize size,
+                                                                 ClosedHandler on_closed);
+  ChildView(const Services& services, std::string window_label, ViewDescription description, ClosedHandler on_closed);
   ChildView(const ChildView&) = delete;
   ChildView& operator=(const ChildView&) = delete;
   ~ChildView() override;
@@ -58,6 +60,7 @@ class ChildView final : public Webview, public std::enable_shared_from_this<Chil
   void place(LogicalPosition position, LogicalSize size);
 
   Services services_;
+  std::string window_label_;
   ViewDescription description_;
   ClosedHandler on_closed_;
   GtkLayout* layout_ = nullptr;  // owned by the window
@@ -69,6 +72,10 @@ class ChildView final : public Webview, public std::enable_shared_from_this<Chil
   // the address it is leaving for.
   std::optional<std::string> document_uri_;
   bool provisional_ = false;
+  // Scripts asked for before the first page has finished loading would run in a document that
+  // is about to be replaced; they wait for it instead and then run in order.
+  bool first_load_finished_ = false;
+  std::vector<std::string> pending_scripts_;
   std::vector<SignalConnection> signals_;
   std::vector<std::unique_ptr<DownloadWatch>> downloads_;
 };

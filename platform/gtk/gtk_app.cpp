@@ -4,6 +4,7 @@
 
 #include "platform/gtk/argument_vector.h"
 #include "platform/gtk/entry_menu.h"
+#include "platform/gtk/module_scripts.h"
 #include "platform/startup_thread.h"
 
 namespace velkora::platform::gtk {
@@ -25,8 +26,10 @@ GtkApp::GtkApp(Builder builder, std::unique_ptr<AppContext> context, std::vector
       application_(std::move(application)),
       engine_(std::move(engine)),
       bus_(session_bus()),
-      bridge_(*this, main_, builder_.dispatcher(), std::string(context_->service_host())),
-      services_{main_, *engine_, bridge_, *this, builder_.window_event_handler()},
+      module_scripts_(module_page_scripts(builder_)),
+      modules_(*this, [this](std::string_view label) { return window_title(label); }),
+      bridge_(*this, main_, builder_.dispatcher(), context_->access(), modules_),
+      services_{main_, *engine_, bridge_, *this, builder_.window_event_handler(), module_scripts_},
       notifier_(std::string(context_->product_name())),
       autostart_(context_->package_info().name, builder_.autostart_args()) {
   engine_->route_downloads([this](WebKitDownload* download) { route_download(download); });
@@ -60,6 +63,12 @@ int GtkApp::on_command_line(GApplicationCommandLine* command_line) {
   const gchar* cwd = g_application_command_line_get_cwd(command_line);
   if (builder_.second_instance_handler()) builder_.second_instance_handler()(*this, std::move(args), cwd ? cwd : "");
   return 0;
+}
+
+std::optional<std::string> GtkApp::window_title(std::string_view label) const {
+  auto found = std::ranges::find_if(windows_, [&](const auto& w) { return w->label() == label; });
+  if (found == windows_.end()) return std::nullopt;
+  return (*found)->title();
 }
 
 void GtkApp::route_download(WebKitDownload* download) {

@@ -10,6 +10,7 @@
 #include "platform/gtk/desktop_notifier.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/main_thread.h"
+#include "platform/gtk/module_commands.h"
 #include "platform/gtk/script_bridge.h"
 #include "platform/gtk/services.h"
 #include "platform/gtk/status_notifier.h"
@@ -62,6 +63,7 @@ class GtkApp final : public App {
   static constexpr std::size_t kTaskThreads = 4;
 
   void run_setup();
+  [[nodiscard]] std::optional<std::string> window_title(std::string_view label) const;
   void route_download(WebKitDownload* download);
   int on_command_line(GApplicationCommandLine* command_line);
 
@@ -73,6 +75,8 @@ class GtkApp final : public App {
   GObjectPtr<GApplication> application_;
   std::unique_ptr<WebEngine> engine_;
   GObjectPtr<GDBusConnection> bus_;
+  std::vector<std::string> module_scripts_;
+  ModuleCommands modules_;
   ScriptBridge bridge_;
   Services services_;
   DesktopNotifier notifier_;

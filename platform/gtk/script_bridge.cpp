@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/access_seam.h"
 #include "platform/app_handle.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/main_thread.h"
+#include "platform/gtk/module_commands.h"
 #include "platform/json_text.h"
 
 namespace velkora::embedded {
@@ -73,8 +73,8 @@ std::string rejection(std::string_view command) { return "Command " + std::strin
 }  // namespace
 
 ScriptBridge::ScriptBridge(AppHandle& app, const MainThread& main, CommandDispatcher dispatcher,
-                           std::string service_host)
-    : app_(app), main_(main), dispatcher_(std::move(dispatcher)), service_host_(std::move(service_host)) {}
+                           const AccessControl& access, const ModuleCommands& modules)
+    : app_(app), main_(main), dispatcher_(std::move(dispatcher)), access_(access), modules_(modules) {}
 
 std::string ScriptBridge::page_script(std::string_view handler_name) {
   std::string script(embedded::bridge_script.begin(), embedded::bridge_script.end());
@@ -98,24 +98,31 @@ std::string ScriptBridge::new_handler_name() {
   return name;
 }
 
-void ScriptBridge::receive(const std::shared_ptr<Webview>& view, const std::optional<url::Url>& document,
-                           JSCValue* message, WebKitScriptMessageReply* reply) {
+void ScriptBridge::receive(const std::shared_ptr<Webview>& view, std::string_view window_label,
+                           const std::optional<url::Url>& document, JSCValue* message,
+                           WebKitScriptMessageReply* reply) {
   CallResponder responder = make_responder(main_, message, reply);
   std::optional<PageCall> call = read_page_call(message);
   if (!call) {
     responder(std::unexpected(std::string("invalid page call")));
     return;
   }
-  // The access check: the label and the document address are ours, never the page's.
+  // The access check: the labels and the document address are ours, never the page's.
   if (!document) {
     responder(std::unexpected(rejection(call->command)));
     return;
   }
-  if (auto allowed = interim_access_check(call->command, view->label(), *document, service_host_); !allowed) {
+  const std::string view_label = view->label();
+  const CallSite site{call->command, view_label, window_label, *document};
+  if (auto allowed = access_.check(site); !allowed) {
     responder(std::unexpected(allowed.error()));
     return;
   }
   PendingCall pending(app_, call->command, std::move(call->args), view, std::move(responder));
+  if (ModuleCommands::owns(pending.command())) {
+    modules_.run(pending, window_label);
+    return;
+  }
   if (!dispatcher_ || !dispatcher_(pending)) {
     if (!pending.answered()) pending.reject("unknown command " + pending.command());
   }

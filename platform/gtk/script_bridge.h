@@ -7,35 +7,41 @@
 #include <string>
 #include <string_view>
 
+#include "platform/access_control.h"
 #include "platform/pending_call.h"
 #include "platform/url/url.h"
 
 namespace velkora::platform::gtk {
 
 class MainThread;
+class ModuleCommands;
 
-// The native end of `window.velkora.invoke`. Each call is attributed to the calling view and
-// the address of its top-level document, both as this side knows them, then passes the
-// access check, then goes to the dispatcher. Every call gets exactly one reply.
+// The native end of `window.velkora.invoke`. Each call is attributed to the calling view, its
+// window and the address of its top-level document, all as this side knows them, then passes
+// the access check, then goes to the platform module that owns the key or else to the
+// dispatcher. Every call gets exactly one reply.
 // Main thread only; the reply itself may come from any thread.
 class ScriptBridge {
  public:
-  ScriptBridge(AppHandle& app, const MainThread& main, CommandDispatcher dispatcher, std::string service_host);
+  ScriptBridge(AppHandle& app, const MainThread& main, CommandDispatcher dispatcher, const AccessControl& access,
+               const ModuleCommands& modules);
 
   // The page script that defines `window.velkora` for the message handler of that name.
   [[nodiscard]] static std::string page_script(std::string_view handler_name);
   // A fresh handler name that no page can guess.
   [[nodiscard]] static std::string new_handler_name();
 
-  // One call from `view`, whose top-level document was at `document` when it was made.
-  void receive(const std::shared_ptr<Webview>& view, const std::optional<url::Url>& document, JSCValue* message,
-               WebKitScriptMessageReply* reply);
+  // One call from `view` in the window `window_label`, whose top-level document was at
+  // `document` when it was made.
+  void receive(const std::shared_ptr<Webview>& view, std::string_view window_label,
+               const std::optional<url::Url>& document, JSCValue* message, WebKitScriptMessageReply* reply);
 
  private:
   AppHandle& app_;
   const MainThread& main_;
   CommandDispatcher dispatcher_;
-  std::string service_host_;
+  const AccessControl& access_;
+  const ModuleCommands& modules_;
 };
 
 }  // namespace velkora::platform::gtk

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/window.h"
 
 namespace velkora::platform {
@@ -20,6 +23,8 @@ struct Services {
   ScriptBridge& bridge;
   AppHandle& app;
   const WindowEventHandler& on_window_event;
+  // The page scripts of the registered platform modules, placed in every view.
+  const std::vector<std::string>& module_scripts;
 };
 
 }  // namespace velkora::platform::gtk

@@ -170,12 +170,17 @@ Result<std::shared_ptr<Webview>> TopWindow::add_child(ViewDescription descriptio
         std::erase_if(self->children_, [&closed](const auto& child) { return child.get() == &closed; });
       }
     };
-    auto view = ChildView::create(services_, std::move(description), GTK_LAYOUT(layout_), position, size,
-                                  std::move(on_closed));
+    auto view = ChildView::create(services_, description_.label, std::move(description), GTK_LAYOUT(layout_),
+                                  position, size, std::move(on_closed));
     if (!view) return std::unexpected(view.error());
     children_.push_back(*view);
     return std::shared_ptr<Webview>(*view);
   });
+}
+
+std::string TopWindow::title() const {
+  const char* title = gtk_window_get_title(GTK_WINDOW(window_.get()));
+  return title ? title : "";
 }
 
 std::shared_ptr<ChildView> TopWindow::find_view(std::string_view label) const {

@@ -40,6 +40,7 @@ class TopWindow final : public Window, public std::enable_shared_from_this<TopWi
                                              LogicalSize size) override;
 
   // Main thread only.
+  [[nodiscard]] std::string title() const;
   [[nodiscard]] std::shared_ptr<ChildView> find_view(std::string_view label) const;
   [[nodiscard]] std::shared_ptr<ChildView> find_view(WebKitWebView* widget) const;
 
