@@ -1,11 +1,12 @@
 """What a user sees of a window and does with the pointer: the colour of a pixel
 inside it, and clicks through the XTEST extension as a real pointer would make them."""
 
-import os
 import time
 
-from Xlib import X, display as xdisplay
+from Xlib import X
 from Xlib.ext import xtest
+
+from .x_windows import connect
 
 LEFT_BUTTON = 1
 RIGHT_BUTTON = 3
@@ -13,16 +14,7 @@ RIGHT_BUTTON = 3
 
 class WindowPixels:
     def __init__(self, display):
-        environment = display.environment()
-        previous = os.environ.get("XAUTHORITY")
-        os.environ["XAUTHORITY"] = environment["XAUTHORITY"]
-        try:
-            self._display = xdisplay.Display(environment["DISPLAY"])
-        finally:
-            if previous is None:
-                del os.environ["XAUTHORITY"]
-            else:
-                os.environ["XAUTHORITY"] = previous
+        self._display = connect(display)
 
     def close(self):
         self._display.close()

@@ -1,9 +1,9 @@
 """What a window manager would read of a window beyond XWindows: which window
 has the input focus, and the size limits the program asks for (WM_NORMAL_HINTS)."""
 
-import os
+from Xlib import Xatom
 
-from Xlib import Xatom, display as xdisplay
+from .x_windows import connect
 
 # ICCCM 4.1.2.3: the flags word of WM_SIZE_HINTS, then min_width, min_height at 5 and 6.
 P_MIN_SIZE = 1 << 4
@@ -11,16 +11,7 @@ P_MIN_SIZE = 1 << 4
 
 class WindowState:
     def __init__(self, display):
-        environment = display.environment()
-        previous = os.environ.get("XAUTHORITY")
-        os.environ["XAUTHORITY"] = environment["XAUTHORITY"]
-        try:
-            self._display = xdisplay.Display(environment["DISPLAY"])
-        finally:
-            if previous is None:
-                del os.environ["XAUTHORITY"]
-            else:
-                os.environ["XAUTHORITY"] = previous
+        self._display = connect(display)
 
     def close(self):
         self._display.close()

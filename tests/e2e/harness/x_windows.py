@@ -13,19 +13,24 @@ from Xlib.protocol import event as xevent
 from .waiting import wait_until
 
 
+def connect(display):
+    """A python-xlib connection to the virtual display, with its own cookie."""
+    environment = display.environment()
+    # python-xlib reads the cookie file named by XAUTHORITY while it connects.
+    previous = os.environ.get("XAUTHORITY")
+    os.environ["XAUTHORITY"] = environment["XAUTHORITY"]
+    try:
+        return xdisplay.Display(environment["DISPLAY"])
+    finally:
+        if previous is None:
+            del os.environ["XAUTHORITY"]
+        else:
+            os.environ["XAUTHORITY"] = previous
+
+
 class XWindows:
     def __init__(self, display):
-        environment = display.environment()
-        # python-xlib reads the cookie file named by XAUTHORITY while it connects.
-        previous = os.environ.get("XAUTHORITY")
-        os.environ["XAUTHORITY"] = environment["XAUTHORITY"]
-        try:
-            self._display = xdisplay.Display(environment["DISPLAY"])
-        finally:
-            if previous is None:
-                del os.environ["XAUTHORITY"]
-            else:
-                os.environ["XAUTHORITY"] = previous
+        self._display = connect(display)
         self._atoms = {}
 
     def close(self):
