@@ -80,9 +80,7 @@ class AccessTest(E2ETestCase):
         demo.clear_requests()
         cls.env.notifications.clear()
         cls.env.opener.clear()
-        cls.program = cls.env.launch([cls.options.binary])
-        cls.addClassCleanup(cls.program.stop)
-        cls.xid = cls.env.windows.wait_for(title=TITLE, pid=cls.program.pid, mapped=True)
+        cls.launch_program_for_class(TITLE)
         cls.page.wait_for_load()
 
     def setUp(self):

@@ -25,9 +25,7 @@ class CommandsTest(E2ETestCase):
         cls.env.demo.reset()
         cls.page = PageDriver(cls.env.demo)
         cls.page.install(**NO_FEED)
-        cls.program = cls.env.launch([cls.options.binary])
-        cls.addClassCleanup(cls.program.stop)
-        cls.xid = cls.env.windows.wait_for(title=TITLE, pid=cls.program.pid, mapped=True)
+        cls.launch_program_for_class(TITLE)
         cls.item = cls.env.tray.wait_for_item()
         cls.page.wait_for_load()
 

@@ -30,9 +30,7 @@ class LocalPagesTest(E2ETestCase):
         cls.env.demo.reset()  # signed in with three links: the rail is 64 wide
         cls.page = PageDriver(cls.env.demo)
         cls.page.install()
-        cls.program = cls.env.launch([cls.options.binary])
-        cls.addClassCleanup(cls.program.stop)
-        cls.xid = cls.env.windows.wait_for(title=TITLE, pid=cls.program.pid, mapped=True)
+        cls.launch_program_for_class(TITLE)
         cls.item = cls.env.tray.wait_for_item()
         cls.page.wait_for_load()
 

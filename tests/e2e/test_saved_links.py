@@ -53,9 +53,7 @@ class SavedLinksTest(E2ETestCase):
         cls.page = PageDriver(cls.env.demo)
         cls.page.install()
         cls.env.demo.set_state(links=LINKS)
-        cls.program = cls.env.launch([cls.options.binary])
-        cls.addClassCleanup(cls.program.stop)
-        cls.xid = cls.env.windows.wait_for(title=TITLE, pid=cls.program.pid, mapped=True)
+        cls.launch_program_for_class(TITLE)
         cls.item = cls.env.tray.wait_for_item()
         cls.page.wait_for_load()
 

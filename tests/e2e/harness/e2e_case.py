@@ -43,6 +43,14 @@ class E2ETestCase(unittest.TestCase):
         cls.env = Environment(cls.options.work_dir, cls.__name__, cls.options.service_host).start()
         cls.addClassCleanup(cls.env.stop)
 
+    @classmethod
+    def launch_program_for_class(cls, window_title):
+        """Starts the program once for every test of the class and waits for its window to map:
+        sets cls.program and cls.xid; the program is stopped after the last test."""
+        cls.program = cls.env.launch([cls.options.binary])
+        cls.addClassCleanup(cls.program.stop)
+        cls.xid = cls.env.windows.wait_for(title=window_title, pid=cls.program.pid, mapped=True)
+
     def launch_program(self, *args, extra_environment=None):
         """Starts the program under test with args; it is stopped after the test."""
         if self.options.binary is None:
