@@ -109,7 +109,7 @@ Result<bool> MockApp::autostart_is_enabled() {
 }
 
 Result<std::filesystem::path> MockApp::downloads_dir() const {
-  if (auto status = const_cast<Recorder&>(recorder).record("app.downloads_dir", {}, ErrorKind::Io); !status) {
+  if (auto status = recorder.record("app.downloads_dir", {}, ErrorKind::Io); !status) {
     return std::unexpected(status.error());
   }
   return downloads;

@@ -73,7 +73,8 @@ class MockApp final : public App {
   // The window that holds the view, if any.
   [[nodiscard]] std::shared_ptr<MockWindow> mock_window_of(const MockWebview& view) const;
 
-  Recorder recorder;
+  // Recording is not a change of the application, so const lookups record too.
+  mutable Recorder recorder;
   std::vector<Notification> notifications;
   std::vector<std::string> opened_urls;
   bool autostart_enabled = false;
