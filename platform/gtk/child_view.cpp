@@ -7,6 +7,7 @@
 
 #include "platform/gtk/compat.h"
 #include "platform/gtk/main_thread.h"
+#include "platform/gtk/reserved_file.h"
 #include "platform/gtk/script_bridge.h"
 #include "platform/gtk/web_engine.h"
 #include "platform/local_assets.h"
@@ -27,23 +28,25 @@ bool same_origin(const url::Url& a, const url::Url& b) {
   return a.scheme() == b.scheme() && a.host() == b.host() && a.port() == b.port();
 }
 
-std::string proposed_destination(const char* suggested_name) {
-  const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
-  GCharPtr path(g_build_filename(folder ? folder : g_get_home_dir(), suggested_name ? suggested_name : "", nullptr));
-  return path.get();
+// The engine's proposal: its suggested name in the Downloads folder. With no name the path
+// ends in a separator and has no file name of its own.
+std::filesystem::path proposed_destination(const char* suggested_name) {
+  return user_downloads_folder() / (suggested_name ? suggested_name : "");
 }
 
-std::string download_address(WebKitDownload* download) {
-  WebKitURIRequest* request = webkit_download_get_request(download);
+std::string request_address(WebKitURIRequest* request) {
   const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
   return uri ? uri : "";
 }
+
+std::string download_address(WebKitDownload* download) { return request_address(webkit_download_get_request(download)); }
 
 }  // namespace
 
 // One download of this view, from its start to its end.
 struct ChildView::DownloadWatch {
   GObjectPtr<WebKitDownload> download;
+  std::optional<ReservedFile> reserved;
   bool failed = false;
   std::vector<SignalConnection> signals;
 };
@@ -131,9 +134,18 @@ void ChildView::connect_signals(const std::string& handler_name) {
         auto self = weak.lock();
         return self ? self->decide_policy(decision, type) : FALSE;
       }));
-  // No view ever opens a window of its own.
+  // No view ever opens a window of its own. Script openings (window.open) come only this way,
+  // without a new-window decision first; a refused decision never gets here.
   signals_.push_back(connect_signal<GtkWidget*(WebKitWebView*, WebKitNavigationAction*)>(
-      view_.get(), "create", [](WebKitWebView*, WebKitNavigationAction*) -> GtkWidget* { return nullptr; }));
+      view_.get(), "create", [weak](WebKitWebView*, WebKitNavigationAction* action) -> GtkWidget* {
+        if (auto self = weak.lock()) self->offer_new_window(action);
+        return nullptr;
+      }));
+  signals_.push_back(connect_signal<gboolean(WebKitWebView*, WebKitLoadEvent, gchar*, GError*)>(
+      view_.get(), "load-failed", [weak](WebKitWebView*, WebKitLoadEvent, gchar* failing_uri, GError* error) -> gboolean {
+        auto self = weak.lock();
+        return self ? self->top_level_load_failed(failing_uri ? failing_uri : "", error) : FALSE;
+      }));
   signals_.push_back(connect_signal<void(WebKitWebView*, GParamSpec*)>(
       view_.get(), "notify::title", [weak](WebKitWebView* view, GParamSpec*) {
         auto self = weak.lock();
@@ -162,6 +174,12 @@ void ChildView::track_document(WebKitLoadEvent event) {
   if (event == WEBKIT_LOAD_COMMITTED) {
     const char* uri = webkit_web_view_get_uri(view_.get());
     document_uri_ = uri ? std::optional<std::string>(uri) : std::nullopt;
+    // Some documents (about:blank) commit without a response to judge. One the policy
+    // refuses can no longer be stopped; it gets no address, so it can call nothing.
+    if (description_.on_navigation && document_uri_ && !judged(*document_uri_) &&
+        judge_top_level(*document_uri_) == NavigationDecision::Deny) {
+      document_uri_.reset();
+    }
   }
   if (event == WEBKIT_LOAD_FINISHED && !first_load_finished_) {
     first_load_finished_ = true;
@@ -172,18 +190,15 @@ void ChildView::track_document(WebKitLoadEvent event) {
 }
 
 gboolean ChildView::decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
-  auto requested = [decision]() -> std::expected<url::Url, url::ParseError> {
-    WebKitNavigationAction* action =
-        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    return url::parse(uri ? uri : "");
-  };
   switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
       if (!description_.on_navigation) return FALSE;
-      // An address that does not parse is refused.
-      auto target = requested();
-      if (target && description_.on_navigation(*target) == NavigationDecision::Allow) {
+      WebKitNavigationAction* action =
+          webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      // An address that does not parse is refused. Any other goes on: here a frame's navigation
+      // looks just like the top-level one, and the policy is only about the top level. The
+      // engine tells them apart at the response, or when the load fails before one.
+      if (url::parse(request_address(webkit_navigation_action_get_request(action)))) {
         webkit_policy_decision_use(decision);
       } else {
         webkit_policy_decision_ignore(decision);
@@ -191,15 +206,63 @@ gboolean ChildView::decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDe
       return TRUE;
     }
     case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION: {
-      if (description_.on_new_window) {
-        if (auto target = requested()) (void)description_.on_new_window(*target, WindowFeatures{});
-      }
+      offer_new_window(
+          webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision)));
       // Whatever the policy says, no window is made.
       webkit_policy_decision_ignore(decision);
       return TRUE;
     }
+    case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
+      return decide_response(WEBKIT_RESPONSE_POLICY_DECISION(decision));
     default:
       return FALSE;
+  }
+}
+
+gboolean ChildView::decide_response(WebKitResponsePolicyDecision* response) {
+  // Frames load in place; they never meet the view's policy.
+  if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
+  WebKitPolicyDecision* decision = WEBKIT_POLICY_DECISION(response);
+  if (description_.on_navigation &&
+      judge_top_level(request_address(webkit_response_policy_decision_get_request(response))) ==
+          NavigationDecision::Deny) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  // A page the engine cannot show is a download, not a page that silently never comes.
+  if (!webkit_response_policy_decision_is_mime_type_supported(response)) {
+    webkit_policy_decision_download(decision);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+gboolean ChildView::top_level_load_failed(const std::string& failing_uri, GError* error) {
+  if (!description_.on_navigation) return FALSE;
+  // A load that another navigation replaced goes nowhere.
+  if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) return FALSE;
+  // A load that failed before any response (a host that does not answer, a scheme the engine
+  // cannot show) is judged now; a refused one leaves the view where it was, with no error page.
+  const NavigationDecision decision = judged(failing_uri) ? last_judgement_->decision : judge_top_level(failing_uri);
+  return decision == NavigationDecision::Deny ? TRUE : FALSE;
+}
+
+NavigationDecision ChildView::judge_top_level(const std::string& address) {
+  auto target = url::parse(address);
+  const NavigationDecision decision =
+      target ? description_.on_navigation(*target) : NavigationDecision::Deny;
+  last_judgement_ = Judgement{address, decision};
+  return decision;
+}
+
+bool ChildView::judged(const std::string& address) const {
+  return last_judgement_ && last_judgement_->address == address;
+}
+
+void ChildView::offer_new_window(WebKitNavigationAction* action) {
+  if (!description_.on_new_window || !action) return;
+  if (auto target = url::parse(request_address(webkit_navigation_action_get_request(action)))) {
+    (void)description_.on_new_window(*target, WindowFeatures{});
   }
 }
 
@@ -211,7 +274,7 @@ void ChildView::take_download(WebKitDownload* download) {
   std::weak_ptr<ChildView> weak = weak_from_this();
 
   watch->signals.push_back(connect_signal<gboolean(WebKitDownload*, gchar*)>(
-      download, "decide-destination", [weak](WebKitDownload* download, gchar* suggested_name) -> gboolean {
+      download, "decide-destination", [weak, watched](WebKitDownload* download, gchar* suggested_name) -> gboolean {
         auto self = weak.lock();
         if (!self) return FALSE;
         DownloadEvent event{.kind = DownloadEvent::Kind::Requested,
@@ -221,8 +284,17 @@ void ChildView::take_download(WebKitDownload* download) {
           webkit_download_cancel(download);
           return TRUE;
         }
+        // The engine would fail on an existing file and then delete it: it only ever gets a
+        // name that was free, made here, and may write over that file and nothing else.
+        auto reserved = ReservedFile::reserve(event.destination);
+        if (!reserved) {
+          webkit_download_cancel(download);  // heard of as a failed download
+          return TRUE;
+        }
+        webkit_download_set_allow_overwrite(download, TRUE);
         webkit_download_set_destination(download,
-                                        compat::download_destination_from_path(event.destination.string()).c_str());
+                                        compat::download_destination_from_path(reserved->path().string()).c_str());
+        watched->reserved = std::move(*reserved);
         return TRUE;
       }));
   watch->signals.push_back(connect_signal<void(WebKitDownload*, GError*)>(
@@ -236,6 +308,8 @@ void ChildView::take_download(WebKitDownload* download) {
           event.saved_path = compat::download_path_from_destination(destination);
         }
         event.success = !watched->failed;
+        // Nothing of a failed download stays under its name.
+        if (watched->failed && watched->reserved) watched->reserved->remove_if_untouched();
         (void)self->description_.on_download(*self, event);
         std::erase_if(self->downloads_, [watched](const auto& known) { return known.get() == watched; });
       }));

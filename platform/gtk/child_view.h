@@ -55,6 +55,12 @@ class ChildView final : public Webview, public std::enable_shared_from_this<Chil
   void add_scripts(const std::string& handler_name);
   void connect_signals(const std::string& handler_name);
   gboolean decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
+  gboolean decide_response(WebKitResponsePolicyDecision* response);
+  gboolean top_level_load_failed(const std::string& failing_uri, GError* error);
+  // Applies the navigation policy to an address of the top-level document and remembers it.
+  NavigationDecision judge_top_level(const std::string& address);
+  [[nodiscard]] bool judged(const std::string& address) const;
+  void offer_new_window(WebKitNavigationAction* action);
   void track_document(WebKitLoadEvent event);
   [[nodiscard]] Status closed_error() const;
   void place(LogicalPosition position, LogicalSize size);
@@ -72,6 +78,12 @@ class ChildView final : public Webview, public std::enable_shared_from_this<Chil
   // the address it is leaving for.
   std::optional<std::string> document_uri_;
   bool provisional_ = false;
+  struct Judgement {
+    std::string address;
+    NavigationDecision decision;
+  };
+  // The top-level address the navigation policy last decided on.
+  std::optional<Judgement> last_judgement_;
   // Scripts asked for before the first page has finished loading would run in a document that
   // is about to be replaced; they wait for it instead and then run in order.
   bool first_load_finished_ = false;

@@ -5,6 +5,7 @@
 #include "platform/gtk/argument_vector.h"
 #include "platform/gtk/entry_menu.h"
 #include "platform/gtk/module_scripts.h"
+#include "platform/gtk/reserved_file.h"
 #include "platform/startup_thread.h"
 
 namespace velkora::platform::gtk {
@@ -164,11 +165,7 @@ Status GtkApp::autostart_disable() { return autostart_.disable(); }
 
 Result<bool> GtkApp::autostart_is_enabled() { return autostart_.is_enabled(); }
 
-Result<std::filesystem::path> GtkApp::downloads_dir() const {
-  const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
-  if (!folder) return fail(ErrorKind::Io, "the user has no Downloads folder");
-  return std::filesystem::path(folder);
-}
+Result<std::filesystem::path> GtkApp::downloads_dir() const { return ensure_downloads_folder(); }
 
 void GtkApp::spawn(Task task) { pool_.post(std::move(task)); }
 

@@ -1,0 +1,45 @@
+#include "platform/file_names.h"
+
+#include <algorithm>
+
+namespace velkora::platform {
+namespace {
+
+// An extension longer than this is more likely part of the name than a type ("a.verylong…").
+constexpr std::size_t kMaxExtensionBytes = 16;
+
+struct SplitName {
+  std::string_view stem;
+  std::string_view extension;  // with its dot, or empty
+};
+
+SplitName split(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  // A leading dot names a hidden file, not an extension.
+  if (dot == std::string_view::npos || dot == 0 || name.size() - dot > kMaxExtensionBytes) return {name, {}};
+  return {name.substr(0, dot), name.substr(dot)};
+}
+
+bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The longest prefix of at most `bytes` bytes that ends on a character boundary.
+std::string_view utf8_prefix(std::string_view text, std::size_t bytes) {
+  if (text.size() <= bytes) return text;
+  std::size_t end = bytes;
+  while (end > 0 && is_continuation_byte(text[end])) --end;
+  return text.substr(0, end);
+}
+
+}  // namespace
+
+std::string numbered_file_name(std::string_view name, unsigned n, std::size_t max_bytes) {
+  SplitName parts = split(name);
+  const std::string number = n == 0 ? std::string() : " (" + std::to_string(n) + ")";
+  std::string_view extension = parts.extension;
+  // Room for at least one byte of the stem; otherwise the extension gives way.
+  if (number.size() + extension.size() >= max_bytes) extension = {};
+  const std::size_t room = max_bytes - std::min(max_bytes, number.size() + extension.size());
+  return std::string(utf8_prefix(parts.stem, room)) + number + std::string(extension);
+}
+
+}  // namespace velkora::platform
