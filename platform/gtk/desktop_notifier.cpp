@@ -42,9 +42,9 @@ void send_notify(const Outgoing& outgoing, bool body_markup) {
   GVariant* parameters = g_variant_new("(susss@as@a{sv}i)", outgoing.app_name.c_str(), 0u,
                                        outgoing.identifier.c_str(), outgoing.title.c_str(), body.c_str(),
                                        g_variant_new_strv(nullptr, 0), g_variant_builder_end(&hints), -1);
-  // No reply wanted: the server's id names nothing we would later replace or close.
+  // No reply asked for: the server's id names nothing we would later replace or close.
   g_dbus_connection_call(outgoing.bus.get(), kServerName, kServerPath, kServerInterface, "Notify", parameters,
-                         nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, nullptr, nullptr);
+                         nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
 }
 
 void on_capabilities(GObject* bus, GAsyncResult* result, gpointer data) {

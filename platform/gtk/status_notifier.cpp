@@ -20,8 +20,6 @@ constexpr const char* kMenuPath = "/MenuBar";
 constexpr const char* kItemInterface = "org.kde.StatusNotifierItem";
 constexpr const char* kWatcherName = "org.kde.StatusNotifierWatcher";
 constexpr const char* kWatcherPath = "/StatusNotifierWatcher";
-// Nothing waits for the watcher's answer; a stuck one holds the call no longer than this.
-constexpr gint kRegisterTimeoutMs = 3000;
 // The icon sizes hosts pick from, each scaled from the one tray image.
 constexpr std::array<int, 6> kPixmapSizes = {16, 22, 24, 32, 48, 64};
 
@@ -69,8 +67,9 @@ void add_pixmap(GVariantBuilder* pixmaps, GdkPixbuf* pixbuf) {
   std::vector<std::uint8_t> argb;
   argb.reserve(std::size_t(width) * height * 4);
   for (int y = 0; y < height; ++y) {
-    for (const guint8* pixel = rgba + std::size_t(y) * stride; pixel < rgba + std::size_t(y) * stride + width * 4;
-         pixel += 4) {
+    const guint8* row = rgba + std::size_t(y) * stride;
+    for (int x = 0; x < width; ++x) {
+      const guint8* pixel = row + std::size_t(x) * 4;
       argb.insert(argb.end(), {pixel[3], pixel[0], pixel[1], pixel[2]});
     }
   }
@@ -172,9 +171,10 @@ Status StatusNotifierTray::publish(GDBusConnection* bus, int serial) {
 
 void StatusNotifierTray::register_with_watcher() {
   if (!name_acquired_ || !watcher_present_) return;
+  // No reply asked for: a watcher that never answers holds nothing of ours.
   g_dbus_connection_call(bus_.get(), kWatcherName, kWatcherPath, kWatcherName, "RegisterStatusNotifierItem",
-                         g_variant_new("(s)", bus_name_.c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE,
-                         kRegisterTimeoutMs, nullptr, nullptr, nullptr);
+                         g_variant_new("(s)", bus_name_.c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
+                         nullptr, nullptr);
 }
 
 void StatusNotifierTray::emit_item_signal(const char* name) {
