@@ -14,21 +14,12 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from harness import E2ETestCase, main, wait_until  # noqa: E402
 from harness.page_driver import PageDriver  # noqa: E402
 from harness.paths import SITE_HOST  # noqa: E402
-from harness.rail import Rail  # noqa: E402
+from harness.rail import Rail, colour_page  # noqa: E402
 from harness.window_pixels import WindowPixels  # noqa: E402
 
 TITLE = "Velkora · Orvendel"
 DRIVER_BACKGROUND = "#ffffff"
 SITE = f"https://{SITE_HOST}"
-
-
-def colour_page(title, background, body="", script=""):
-    """A page of the other site that fills its view with one colour; a link or a
-    clickable layer in body covers the whole view."""
-    return ('<!doctype html><html lang="ms"><head><meta charset="utf-8">'
-            f"<title>{title}</title><style>html,body{{margin:0;height:100%;background:{background}}}"
-            "a,div{position:fixed;inset:0}</style></head>"
-            f"<body>{body}<script>{script}</script></body></html>")
 
 
 def link(id, name, url, color, open_in="app"):

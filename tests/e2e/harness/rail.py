@@ -14,6 +14,15 @@ MARKER_COLOR = "#a8e51c"
 BADGE_COLOR = "#ef4444"
 
 
+def colour_page(title, background, body="", script=""):
+    """A page that fills its view with one colour; a link or a clickable layer in body
+    covers the whole view."""
+    return ('<!doctype html><html lang="ms"><head><meta charset="utf-8">'
+            f"<title>{title}</title><style>html,body{{margin:0;height:100%;background:{background}}}"
+            "a,div{position:fixed;inset:0}</style></head>"
+            f"<body>{body}<script>{script}</script></body></html>")
+
+
 class Rail:
     def __init__(self, pixels, windows, xid):
         self._pixels = pixels
