@@ -37,14 +37,17 @@ BADGE_TITLES = [
     ("(99+) Sembang", True),
     ("(0) Sembang", False),
 ]
+# The other site's pages, each filling its view with a colour of its own.
+COLORS = {"/papan-rel": "#d9f99d", "/papan-dulang": "#bae6fd", "/sasaran": "#fde68a", "/biasa": "#fbcfe8",
+          "/selepas-biasa": "#c7d2fe", "/peti": "#e9d5ff"}
 SITE_PAGES = {
-    "/papan-rel": colour_page("Papan Rel", "#d9f99d"),
-    "/papan-dulang": colour_page("Papan Dulang", "#bae6fd"),
-    "/sasaran": colour_page("Sasaran", "#fde68a", '<a href="/selepas-sasaran" target="_blank"></a>',
+    "/papan-rel": colour_page("Papan Rel", COLORS["/papan-rel"]),
+    "/papan-dulang": colour_page("Papan Dulang", COLORS["/papan-dulang"]),
+    "/sasaran": colour_page("Sasaran", COLORS["/sasaran"], '<a href="/selepas-sasaran" target="_blank"></a>',
                             REPORT_CLICKS),
-    "/biasa": colour_page("Biasa", "#fbcfe8", '<a href="/selepas-biasa"></a>', REPORT_CLICKS),
-    "/selepas-biasa": colour_page("Selepas", "#c7d2fe"),
-    "/peti": colour_page(BADGE_TITLES[0][0], "#e9d5ff", "<div></div>",
+    "/biasa": colour_page("Biasa", COLORS["/biasa"], '<a href="/selepas-biasa"></a>', REPORT_CLICKS),
+    "/selepas-biasa": colour_page("Selepas", COLORS["/selepas-biasa"]),
+    "/peti": colour_page(BADGE_TITLES[0][0], COLORS["/peti"], "<div></div>",
                          f"const titles = {[title for title, _ in BADGE_TITLES]!r}; let next = 1;"
                          "document.addEventListener('click', () => { document.title = titles[next++]; });"),
 }
@@ -59,10 +62,6 @@ BLANK_LINK = link(405, "Sasaran Baharu", SITE + "/sasaran", "#c2410c")
 PLAIN_LINK = link(406, "Biasa", SITE + "/biasa", "#4d7c0f")
 BADGE_LINK = link(407, "Peti Masuk", SITE + "/peti", "#be185d")
 LINKS = [RAIL_LINK, TRAY_LINK, BROWSER_BY_RAIL, BROWSER_BY_TRAY, BLANK_LINK, PLAIN_LINK, BADGE_LINK]
-
-
-def background(path):
-    return SITE_PAGES[path].split("background:")[1].split("}")[0]
 
 
 class OpeningLinksTest(E2ETestCase):
@@ -103,7 +102,7 @@ class OpeningLinksTest(E2ETestCase):
         """Opens saved from the rail and waits for its page to be shown."""
         path = saved["url"][len(SITE):]
         self.rail.click(saved["color"])
-        self.rail.wait_for_content(background(path))
+        self.rail.wait_for_content(COLORS[path])
 
     def test_a_link_for_the_program_opens_in_its_own_view_and_again_without_a_reload(self):
         for way, saved in (("rail", RAIL_LINK), ("tray", TRAY_LINK)):
@@ -111,7 +110,7 @@ class OpeningLinksTest(E2ETestCase):
                 path = saved["url"][len(SITE):]
                 self.assertEqual(self.site_requests(path), [])
                 self.open_by(way, saved)
-                self.rail.wait_for_content(background(path))
+                self.rail.wait_for_content(COLORS[path])
                 self.assertEqual(len(self.site_requests(path)), 1)
                 wait_until(lambda: self.rail.is_marked(saved["color"]), 10,
                            message="the rail's marker beside the link's button")
@@ -124,7 +123,7 @@ class OpeningLinksTest(E2ETestCase):
 
                 # Opened again, the same view comes forward; its page is not asked for again.
                 self.open_by(way, saved)
-                self.rail.wait_for_content(background(path))
+                self.rail.wait_for_content(COLORS[path])
                 time.sleep(1)
                 self.assertEqual(len(self.site_requests(path)), 1)
                 self.assertEqual(self.env.opener.opened(), [])
@@ -148,12 +147,12 @@ class OpeningLinksTest(E2ETestCase):
         time.sleep(1)
         self.assertEqual(self.site_requests("/selepas-sasaran"), [])
         self.assertEqual(self.env.opener.opened(), [])
-        self.assertEqual(self.rail.content_color(), background("/sasaran"))
+        self.assertEqual(self.rail.content_color(), COLORS["/sasaran"])
 
         # An ordinary link: the next page loads in the same view.
         self.open_in_view(PLAIN_LINK)
         self.rail.click_content()
-        self.rail.wait_for_content(background("/selepas-biasa"))
+        self.rail.wait_for_content(COLORS["/selepas-biasa"])
         self.assertEqual(len(self.site_requests("/selepas-biasa")), 1)
         self.assertEqual(self.env.opener.opened(), [])
 
