@@ -8,7 +8,7 @@
 namespace velkora::platform::gtk {
 
 // The real Linux runtime: GTK 3 and WebKitGTK, a GApplication as single-instance guard,
-// a StatusNotifierItem tray, libnotify and XDG autostart.
+// a StatusNotifierItem tray, notifications over D-Bus and XDG autostart.
 class Backend final : public platform::Backend {
  public:
   Backend(int argc, char** argv);

@@ -1,25 +1,81 @@
 #include "platform/gtk/desktop_notifier.h"
 
-#include <libnotify/notify.h>
+#include <memory>
 
+#include "platform/gtk/desktop_text.h"
 #include "platform/gtk/gobject_ptr.h"
 
 namespace velkora::platform::gtk {
+namespace {
 
-DesktopNotifier::DesktopNotifier(const std::string& application_name)
-    : initialised_(notify_init(application_name.c_str()) != FALSE) {}
+constexpr const char* kServerName = "org.freedesktop.Notifications";
+constexpr const char* kServerPath = "/org/freedesktop/Notifications";
+constexpr const char* kServerInterface = "org.freedesktop.Notifications";
+// How long a server that does not answer may hold one notification.
+constexpr gint kCallTimeoutMs = 3000;
 
-DesktopNotifier::~DesktopNotifier() {
-  if (initialised_) notify_uninit();
+// One notification on its way: the server's capabilities decide how its body is written.
+struct Outgoing {
+  GObjectPtr<GDBusConnection> bus;
+  std::string app_name;
+  std::string identifier;
+  std::string title;
+  std::string body;
+};
+
+bool advertises_body_markup(GVariant* capabilities) {
+  GVariantPtr list(g_variant_get_child_value(capabilities, 0));
+  gsize count = 0;
+  Owned<const gchar*, g_free> names(g_variant_get_strv(list.get(), &count));
+  for (gsize i = 0; i < count; ++i) {
+    if (std::string_view(names.get()[i]) == "body-markup") return true;
+  }
+  return false;
 }
 
-Status DesktopNotifier::show(const Notification& notification) const {
-  if (!initialised_) return fail(ErrorKind::Notification, "desktop notifications are not available");
-  auto shown = adopt(notify_notification_new(notification.title.c_str(), notification.body.c_str(), nullptr));
-  ErrorSlot error;
-  if (!notify_notification_show(shown.get(), error.out())) {
-    return fail(ErrorKind::Notification, "cannot show the notification: " + error.message());
+void send_notify(const Outgoing& outgoing, bool body_markup) {
+  GVariantBuilder hints;
+  g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
+  g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(outgoing.identifier.c_str()));
+  // The title is plain text to every server; the body is markup to some.
+  const std::string body = body_markup ? escape_body_markup(outgoing.body) : outgoing.body;
+  GVariant* parameters = g_variant_new("(susss@as@a{sv}i)", outgoing.app_name.c_str(), 0u,
+                                       outgoing.identifier.c_str(), outgoing.title.c_str(), body.c_str(),
+                                       g_variant_new_strv(nullptr, 0), g_variant_builder_end(&hints), -1);
+  // No reply asked for: the server's id names nothing we would later replace or close.
+  g_dbus_connection_call(outgoing.bus.get(), kServerName, kServerPath, kServerInterface, "Notify", parameters,
+                         nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
+}
+
+void on_capabilities(GObject* bus, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<Outgoing> outgoing(static_cast<Outgoing*>(data));
+  GVariantPtr capabilities(g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, nullptr));
+  // No server, or no answer in time: how it would show the body is unknown, so nothing is sent.
+  if (!capabilities) return;
+  send_notify(*outgoing, advertises_body_markup(capabilities.get()));
+}
+
+}  // namespace
+
+DesktopNotifier::DesktopNotifier(std::string application_name, std::string identifier)
+    : application_name_(std::move(application_name)), identifier_(std::move(identifier)) {}
+
+Status DesktopNotifier::show(GDBusConnection* bus, const Notification& notification) const {
+  if (!bus || g_dbus_connection_is_closed(bus)) {
+    return fail(ErrorKind::Notification, "desktop notifications are not available: no session bus");
   }
+  auto outgoing = std::make_unique<Outgoing>(Outgoing{
+      .bus = retain(bus),
+      .app_name = application_name_,
+      .identifier = identifier_,
+      .title = bus_text(notification.title, kMaxTitleBytes),
+      .body = bus_text(notification.body, kMaxBodyBytes),
+  });
+  g_dbus_connection_call(bus, kServerName, kServerPath, kServerInterface, "GetCapabilities", nullptr,
+                         G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &on_capabilities,
+                         outgoing.release());
+  // Success means the notification is on its way, not that a server showed it: the answer
+  // comes later, and a failure then is dropped, as every caller would ignore it anyway.
   return {};
 }
 

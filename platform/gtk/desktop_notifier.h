@@ -1,25 +1,27 @@
 #pragma once
 
+#include <gio/gio.h>
+
 #include <string>
 
 #include "platform/app_handle.h"
 
 namespace velkora::platform::gtk {
 
-// Desktop notifications through the session's notification server (libnotify). Without
-// a server, showing fails with an error value and nothing else happens.
+// Desktop notifications through the session's notification server
+// (org.freedesktop.Notifications). Nothing here waits for the server: a server that owns its
+// name but never answers, or one that goes away, costs the event loop nothing. Each
+// notification carries the program's identifier as its desktop entry and themed icon.
 class DesktopNotifier {
  public:
-  explicit DesktopNotifier(const std::string& application_name);
-  DesktopNotifier(const DesktopNotifier&) = delete;
-  DesktopNotifier& operator=(const DesktopNotifier&) = delete;
-  ~DesktopNotifier();
+  DesktopNotifier(std::string application_name, std::string identifier);
 
-  // Main thread only.
-  [[nodiscard]] Status show(const Notification& notification) const;
+  // Main thread only. Without a bus (none, or lost) showing fails with an error value.
+  [[nodiscard]] Status show(GDBusConnection* bus, const Notification& notification) const;
 
  private:
-  bool initialised_;
+  std::string application_name_;
+  std::string identifier_;
 };
 
 }  // namespace velkora::platform::gtk

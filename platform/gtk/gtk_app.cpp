@@ -13,7 +13,12 @@ namespace {
 
 GObjectPtr<GDBusConnection> session_bus() {
   // No session bus is not an error here: the tray then shows nowhere.
-  return adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+  auto bus = adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+  // The one shared connection, also the single-instance guard's and the tray menu's. Losing
+  // it (the bus ended, or dropped us) must not end the program: the window, its views and
+  // downloads go on, and the tray and notifications stay off.
+  if (bus) g_dbus_connection_set_exit_on_close(bus.get(), FALSE);
+  return bus;
 }
 
 }  // namespace
@@ -31,7 +36,7 @@ GtkApp::GtkApp(Builder builder, std::unique_ptr<AppContext> context, std::vector
       modules_(*this, [this](std::string_view label) { return window_title(label); }),
       bridge_(*this, main_, builder_.dispatcher(), context_->access(), modules_),
       services_{main_, *engine_, bridge_, *this, builder_.window_event_handler(), module_scripts_},
-      notifier_(std::string(context_->product_name())),
+      notifier_(std::string(context_->product_name()), std::string(context_->identifier())),
       autostart_(context_->package_info().name, builder_.autostart_args()) {
   engine_->route_downloads([this](WebKitDownload* download) { route_download(download); });
   signals_.push_back(connect_signal<int(GApplication*, GApplicationCommandLine*)>(
@@ -114,7 +119,8 @@ Result<std::shared_ptr<TrayIcon>> GtkApp::create_tray(TrayDescription descriptio
     if (std::ranges::any_of(trays_, [&](const auto& t) { return t->id() == description.id; })) {
       return fail(ErrorKind::Tray, "a tray icon with id " + description.id + " already exists");
     }
-    auto tray = StatusNotifierTray::create(main_, *this, std::move(description), std::string(context_->product_name()),
+    auto tray = StatusNotifierTray::create(main_, *this, std::move(description),
+                                           {std::string(context_->product_name()), std::string(context_->identifier())},
                                            bus_.get(), ++tray_serial_);
     if (!tray) return std::unexpected(tray.error());
     trays_.push_back(*tray);
@@ -146,7 +152,7 @@ Result<std::shared_ptr<Menu>> GtkApp::create_menu(std::vector<MenuEntry> entries
 }
 
 Status GtkApp::show_notification(Notification notification) {
-  return main_.run([&] { return notifier_.show(notification); });
+  return main_.run([&] { return notifier_.show(bus_.get(), notification); });
 }
 
 Status GtkApp::open_url(std::string url) {

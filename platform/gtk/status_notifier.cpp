@@ -2,10 +2,14 @@
 
 #include <unistd.h>
 
+#include <array>
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <libdbusmenu-glib/client.h>
 #include <libdbusmenu-glib/menuitem.h>
 
 #include "platform/app_handle.h"
+#include "platform/gtk/desktop_text.h"
 #include "platform/gtk/main_thread.h"
 
 namespace velkora::platform::gtk {
@@ -16,6 +20,8 @@ constexpr const char* kMenuPath = "/MenuBar";
 constexpr const char* kItemInterface = "org.kde.StatusNotifierItem";
 constexpr const char* kWatcherName = "org.kde.StatusNotifierWatcher";
 constexpr const char* kWatcherPath = "/StatusNotifierWatcher";
+// The icon sizes hosts pick from, each scaled from the one tray image.
+constexpr std::array<int, 6> kPixmapSizes = {16, 22, 24, 32, 48, 64};
 
 // https://www.freedesktop.org/wiki/Specifications/StatusNotifierItem/StatusNotifierItem/
 constexpr const char* kItemXml = R"xml(<node>
@@ -48,21 +54,41 @@ constexpr const char* kItemXml = R"xml(<node>
   </interface>
 </node>)xml";
 
-// The icon as the item protocol carries it: width, height, ARGB32 in network byte order.
-GVariantPtr pixmap_of(const Image& image) {
+bool is_whole(const Image& image) {
+  return image.width > 0 && image.height > 0 && image.rgba.size() == std::size_t{image.width} * image.height * 4;
+}
+
+// One icon as the item protocol carries it: width, height, ARGB32 in network byte order.
+void add_pixmap(GVariantBuilder* pixmaps, GdkPixbuf* pixbuf) {
+  const int width = gdk_pixbuf_get_width(pixbuf);
+  const int height = gdk_pixbuf_get_height(pixbuf);
+  const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+  const guint8* rgba = gdk_pixbuf_read_pixels(pixbuf);
+  std::vector<std::uint8_t> argb;
+  argb.reserve(std::size_t(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    const guint8* row = rgba + std::size_t(y) * stride;
+    for (int x = 0; x < width; ++x) {
+      const guint8* pixel = row + std::size_t(x) * 4;
+      argb.insert(argb.end(), {pixel[3], pixel[0], pixel[1], pixel[2]});
+    }
+  }
+  GVariant* bytes = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, argb.data(), argb.size(), 1);
+  g_variant_builder_add(pixmaps, "(ii@ay)", gint32{width}, gint32{height}, bytes);
+}
+
+// The one tray image at each size hosts pick from; the same image always gives the same bytes.
+GVariantPtr pixmaps_of(const Image& image) {
   GVariantBuilder pixmaps;
   g_variant_builder_init(&pixmaps, G_VARIANT_TYPE("a(iiay)"));
-  if (image.width > 0 && image.height > 0 && image.rgba.size() == std::size_t{image.width} * image.height * 4) {
-    std::vector<std::uint8_t> argb(image.rgba.size());
-    for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
-      argb[i] = image.rgba[i + 3];
-      argb[i + 1] = image.rgba[i];
-      argb[i + 2] = image.rgba[i + 1];
-      argb[i + 3] = image.rgba[i + 2];
+  if (is_whole(image)) {
+    auto source = adopt(gdk_pixbuf_new_from_data(image.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8,
+                                                 static_cast<int>(image.width), static_cast<int>(image.height),
+                                                 static_cast<int>(image.width * 4), nullptr, nullptr));
+    for (const int size : kPixmapSizes) {
+      auto scaled = adopt(gdk_pixbuf_scale_simple(source.get(), size, size, GDK_INTERP_BILINEAR));
+      if (scaled) add_pixmap(&pixmaps, scaled.get());
     }
-    GVariant* bytes = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, argb.data(), argb.size(), 1);
-    g_variant_builder_add(&pixmaps, "(ii@ay)", static_cast<gint32>(image.width), static_cast<gint32>(image.height),
-                          bytes);
   }
   return retain_variant(g_variant_builder_end(&pixmaps));
 }
@@ -75,7 +101,8 @@ GObjectPtr<DbusmenuMenuitem> menu_item_of(const MenuEntry& entry) {
     dbusmenu_menuitem_property_set(item.get(), DBUSMENU_MENUITEM_PROP_TYPE, DBUSMENU_CLIENT_TYPES_SEPARATOR);
     return item;
   }
-  dbusmenu_menuitem_property_set(item.get(), DBUSMENU_MENUITEM_PROP_LABEL, entry.text.c_str());
+  const std::string label = escape_mnemonics(bus_text(entry.text, kMaxLabelBytes));
+  dbusmenu_menuitem_property_set(item.get(), DBUSMENU_MENUITEM_PROP_LABEL, label.c_str());
   dbusmenu_menuitem_property_set_bool(item.get(), DBUSMENU_MENUITEM_PROP_ENABLED, entry.enabled);
   if (entry.kind == MenuEntryKind::Check) {
     dbusmenu_menuitem_property_set(item.get(), DBUSMENU_MENUITEM_PROP_TOGGLE_TYPE, DBUSMENU_MENUITEM_TOGGLE_CHECK);
@@ -89,9 +116,10 @@ GObjectPtr<DbusmenuMenuitem> menu_item_of(const MenuEntry& entry) {
 }  // namespace
 
 Result<std::shared_ptr<StatusNotifierTray>> StatusNotifierTray::create(const MainThread& main, AppHandle& app,
-                                                                       TrayDescription description, std::string title,
-                                                                       GDBusConnection* bus, int serial) {
-  auto tray = std::make_shared<StatusNotifierTray>(main, app, std::move(description), std::move(title));
+                                                                       TrayDescription description,
+                                                                       TrayItemIdentity identity, GDBusConnection* bus,
+                                                                       int serial) {
+  auto tray = std::make_shared<StatusNotifierTray>(main, app, std::move(description), std::move(identity));
   if (bus) {
     if (auto published = tray->publish(bus, serial); !published) return std::unexpected(published.error());
   }
@@ -99,9 +127,9 @@ Result<std::shared_ptr<StatusNotifierTray>> StatusNotifierTray::create(const Mai
 }
 
 StatusNotifierTray::StatusNotifierTray(const MainThread& main, AppHandle& app, TrayDescription description,
-                                       std::string title)
-    : main_(main), app_(app), description_(std::move(description)), title_(std::move(title)),
-      tooltip_(description_.tooltip), icon_pixmap_(pixmap_of(description_.icon)) {}
+                                       TrayItemIdentity identity)
+    : main_(main), app_(app), description_(std::move(description)), identity_(std::move(identity)),
+      tooltip_(bus_text(description_.tooltip, kMaxLabelBytes)), icon_pixmap_(pixmaps_of(description_.icon)) {}
 
 StatusNotifierTray::~StatusNotifierTray() = default;
 
@@ -143,6 +171,7 @@ Status StatusNotifierTray::publish(GDBusConnection* bus, int serial) {
 
 void StatusNotifierTray::register_with_watcher() {
   if (!name_acquired_ || !watcher_present_) return;
+  // No reply asked for: a watcher that never answers holds nothing of ours.
   g_dbus_connection_call(bus_.get(), kWatcherName, kWatcherPath, kWatcherName, "RegisterStatusNotifierItem",
                          g_variant_new("(s)", bus_name_.c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
                          nullptr, nullptr);
@@ -155,7 +184,7 @@ void StatusNotifierTray::emit_item_signal(const char* name) {
 
 Status StatusNotifierTray::set_tooltip(std::string tooltip) {
   return main_.run([&]() -> Status {
-    tooltip_ = std::move(tooltip);
+    tooltip_ = bus_text(tooltip, kMaxLabelBytes);
     emit_item_signal("NewToolTip");
     return {};
   });
@@ -194,12 +223,14 @@ void StatusNotifierTray::rebuild_menu(const std::vector<MenuEntry>& entries) {
 
 GVariant* StatusNotifierTray::property(std::string_view name) const {
   if (name == "Category") return g_variant_new_string("ApplicationStatus");
-  if (name == "Id") return g_variant_new_string(description_.id.c_str());
-  if (name == "Title") return g_variant_new_string(title_.c_str());
+  // The lookup id ("main") names the icon inside the program only.
+  if (name == "Id") return g_variant_new_string(identity_.identifier.c_str());
+  if (name == "Title") return g_variant_new_string(identity_.title.c_str());
   if (name == "Status") return g_variant_new_string("Active");
   if (name == "WindowId") return g_variant_new_int32(0);
   if (name == "IconPixmap") return g_variant_ref(icon_pixmap_.get());
-  if (name == "IconName" || name == "OverlayIconName" || name == "AttentionIconName" || name == "AttentionMovieName") {
+  if (name == "IconName") return g_variant_new_string(identity_.identifier.c_str());
+  if (name == "OverlayIconName" || name == "AttentionIconName" || name == "AttentionMovieName") {
     return g_variant_new_string("");
   }
   if (name == "OverlayIconPixmap" || name == "AttentionIconPixmap") return empty_pixmaps();

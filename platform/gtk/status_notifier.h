@@ -14,9 +14,17 @@ namespace velkora::platform::gtk {
 
 class MainThread;
 
+// What the desktop knows the program's item by: its title, and the program's identifier,
+// which is both the item's Id and its themed icon's name.
+struct TrayItemIdentity {
+  std::string title;
+  std::string identifier;
+};
+
 // A tray icon as a StatusNotifierItem on the session bus, its menu exported over
 // com.canonical.dbusmenu. It registers with the StatusNotifierWatcher, and again whenever a
-// watcher appears; without a watcher, or without a bus, it simply shows nowhere.
+// watcher appears; without a watcher, or without a bus (none, or lost), it simply shows nowhere.
+// Texts go out bounded and escaped, so a label shows exactly as given.
 // The public methods may be called from any thread and are carried out on the main thread;
 // its handlers run there too.
 class StatusNotifierTray final : public TrayIcon, public std::enable_shared_from_this<StatusNotifierTray> {
@@ -24,9 +32,10 @@ class StatusNotifierTray final : public TrayIcon, public std::enable_shared_from
   // Main thread only. `bus` may be null (no session bus): the tray then keeps its state only.
   [[nodiscard]] static Result<std::shared_ptr<StatusNotifierTray>> create(const MainThread& main, AppHandle& app,
                                                                           TrayDescription description,
-                                                                          std::string title, GDBusConnection* bus,
-                                                                          int serial);
-  StatusNotifierTray(const MainThread& main, AppHandle& app, TrayDescription description, std::string title);
+                                                                          TrayItemIdentity identity,
+                                                                          GDBusConnection* bus, int serial);
+  StatusNotifierTray(const MainThread& main, AppHandle& app, TrayDescription description,
+                     TrayItemIdentity identity);
   StatusNotifierTray(const StatusNotifierTray&) = delete;
   StatusNotifierTray& operator=(const StatusNotifierTray&) = delete;
   ~StatusNotifierTray() override;
@@ -51,7 +60,7 @@ class StatusNotifierTray final : public TrayIcon, public std::enable_shared_from
   const MainThread& main_;
   AppHandle& app_;
   TrayDescription description_;
-  std::string title_;
+  TrayItemIdentity identity_;
   std::string tooltip_;
   GVariantPtr icon_pixmap_;
   GObjectPtr<GDBusConnection> bus_;

@@ -47,8 +47,8 @@ class StartupTest(E2ETestCase):
         self.assertEqual(properties["Title"], "Velkora")
         self.assertEqual(properties["Status"], "Active")
         self.assertFalse(properties["ItemIsMenu"])
-        ((width, height, pixels),) = properties["IconPixmap"]
-        self.assertEqual((width, height, len(pixels)), (32, 32, 32 * 32 * 4))
+        (pixels,) = [pixels for width, height, pixels in properties["IconPixmap"] if (width, height) == (32, 32)]
+        self.assertEqual(len(pixels), 32 * 32 * 4)
 
         # The web engine's profile: the user's data folder and the identifier, private.
         profile = self.env.data_home / "example.orvendel.velkora"

@@ -102,10 +102,12 @@ class BusThread:
     def stop(self):
         if self._thread is None:
             return
-        if self.connection is not None:
+        # A test may have ended the bus under the connection.
+        alive = self.connection is not None and not self.connection.is_closed()
+        if alive:
             self.connection.flush_sync(None)
         self._context.invoke_full(GLib.PRIORITY_DEFAULT, self._loop.quit)
         self._thread.join(timeout=5)
-        if self.connection is not None:
+        if alive:
             self.connection.close_sync(None)
         self._thread = None

@@ -1,7 +1,11 @@
 """Test double of the desktop notification server (org.freedesktop.Notifications,
-Desktop Notifications Specification 1.2): records every Notify call."""
+Desktop Notifications Specification 1.2): records every Notify call. It reads body
+markup, as most servers do, unless told otherwise; and it can be made to own its name
+but never answer, as a hung server does."""
 
 import dataclasses
+import html
+import re
 import threading
 
 from gi.repository import GLib
@@ -49,8 +53,9 @@ INTERFACE = """
 </node>
 """
 
-# No "body-markup": bodies then arrive as the plain text the sender meant.
-CAPABILITIES = ["actions", "body"]
+# With "body-markup" the server renders tags and entities in a body; without it, shows it as it is.
+MARKUP_CAPABILITIES = ["actions", "body", "body-markup"]
+PLAIN_CAPABILITIES = ["actions", "body"]
 SERVER_INFORMATION = ("velkora-e2e-notifications", "Velkora tests", "1.0", "1.2")
 CLOSED_BY_CALL = 3
 
@@ -67,6 +72,14 @@ class Notification:
     hints: dict
     expire_timeout: int
     sender: str
+    markup: bool  # whether the server advertised body markup when it got this
+
+    @property
+    def text(self):
+        """The body as the server shows it: with markup, tags drawn (here dropped) and entities read."""
+        if not self.markup:
+            return self.body
+        return html.unescape(re.sub(r"<[^>]*>", "", self.body))
 
 
 class NotificationServer:
@@ -75,10 +88,31 @@ class NotificationServer:
         self._condition = threading.Condition()
         self._received = []
         self._next_id = 1
+        self._capabilities = MARKUP_CAPABILITIES
+        self._unanswered = None  # a list while the server hangs
 
     def start(self):
         self._bus.export(PATH, INTERFACE, self._on_method_call)
         self._bus.own_name(NAME)
+
+    def set_capabilities(self, capabilities):
+        with self._condition:
+            self._capabilities = list(capabilities)
+
+    def hang(self):
+        """From now on the server keeps its name but answers no call."""
+        with self._condition:
+            self._unanswered = []
+
+    def recover(self):
+        """Answers calls again; those it held are never answered."""
+        with self._condition:
+            self._unanswered = None
+
+    def unanswered(self):
+        """The methods called while the server hung."""
+        with self._condition:
+            return [method for method, _ in self._unanswered or []]
 
     def received(self):
         with self._condition:
@@ -99,6 +133,12 @@ class NotificationServer:
                           + (f" titled {summary!r}" if summary else ""))
 
     def _on_method_call(self, connection, sender, path, interface, method, parameters, invocation):
+        with self._condition:
+            if self._unanswered is not None:
+                self._unanswered.append((method, invocation))  # held, so no reply ever goes out
+                self._condition.notify_all()
+                return
+            capabilities = self._capabilities
         if method == "Notify":
             app_name, replaces_id, app_icon, summary, body, actions, hints, timeout = parameters.unpack()
             with self._condition:
@@ -107,7 +147,7 @@ class NotificationServer:
                     self._next_id += 1
                 self._received.append(Notification(
                     notification_id, app_name, replaces_id, app_icon, summary, body,
-                    list(actions), dict(hints), timeout, sender))
+                    list(actions), dict(hints), timeout, sender, "body-markup" in capabilities))
                 self._condition.notify_all()
             invocation.return_value(GLib.Variant("(u)", (notification_id,)))
         elif method == "CloseNotification":
@@ -116,7 +156,7 @@ class NotificationServer:
             connection.emit_signal(sender, PATH, NAME, "NotificationClosed",
                                    GLib.Variant("(uu)", (notification_id, CLOSED_BY_CALL)))
         elif method == "GetCapabilities":
-            invocation.return_value(GLib.Variant("(as)", (CAPABILITIES,)))
+            invocation.return_value(GLib.Variant("(as)", (capabilities,)))
         elif method == "GetServerInformation":
             invocation.return_value(GLib.Variant("(ssss)", SERVER_INFORMATION))
         else:

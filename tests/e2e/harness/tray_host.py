@@ -5,6 +5,7 @@ them as a panel would."""
 
 import dataclasses
 import os
+import re
 import threading
 
 from gi.repository import GLib
@@ -56,8 +57,13 @@ class MenuNode:
     children: list
 
     @property
-    def label(self):
+    def raw_label(self):
         return self.properties.get("label", "")
+
+    @property
+    def label(self):
+        """The label as a panel shows it: "__" is one "_", any other "_" marks the access key."""
+        return re.sub(r"_(.)?", lambda match: match.group(1) or "", self.raw_label)
 
     @property
     def is_separator(self):
