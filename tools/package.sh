@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 
-cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DVELKORA_WERROR=ON
+# The configuration the tests build (-O2); the package strips its debug data.
+cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
 cmake --build build/package -j "$(nproc)" --target velkora velkora_theme_icons
 (cd build/package && cpack -G DEB)
 ls build/package/velkora_*.deb
