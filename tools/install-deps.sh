@@ -15,6 +15,8 @@ packages=(
   python3 python3-dbus python3-gi python3-xlib gir1.2-glib-2.0 gir1.2-gtk-3.0 gir1.2-webkit2-4.1
   iproute2 util-linux mount openssl ca-certificates curl libnotify-bin
   fonts-dejavu-core
+  # checking the installed tree and the Debian package
+  desktop-file-utils appstream dpkg-dev
   # the Windows pieces: cross compiler and Wine
   mingw-w64 wine wine64
   # regenerating the icons (tools/make_icons.py)
