@@ -34,10 +34,12 @@ std::unique_ptr<const CommandAuthority> make_command_authority(const AppSettings
 }  // namespace
 
 AppContext::AppContext(AppSettings settings, AssetProvider assets, platform::PackageInfo package,
-                       std::optional<platform::Image> icon, std::unique_ptr<const CommandAuthority> authority)
+                       std::optional<platform::Image> icon, std::vector<platform::Image> window_icons,
+                       std::unique_ptr<const CommandAuthority> authority)
     : settings_(settings),
       package_(std::move(package)),
       icon_(std::move(icon)),
+      window_icons_(std::move(window_icons)),
       assets_(std::move(assets)),
       authority_(std::move(authority)) {}
 
@@ -48,13 +50,14 @@ std::unique_ptr<AppContext> build_app_context(const AssetTable& assets) {
   AssetProvider provider(assets);
   // 3. The default window icon; any failure leaves it out.
   auto icon = load_default_window_icon(embedded::program_icon, system_large_icon_size());
+  auto window_icons = load_window_icons(embedded::program_icon);
   // 4. The package metadata.
   platform::PackageInfo package = make_package_meta(settings);
   // 5. The permission manifests and the command-access table.
   auto authority = make_command_authority(settings);
   // 6. Everything into the context.
   return std::make_unique<AppContext>(settings, std::move(provider), std::move(package), std::move(icon),
-                                      std::move(authority));
+                                      std::move(window_icons), std::move(authority));
 }
 
 }  // namespace velkora::context

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "context/asset_provider.h"
 #include "context/command_authority.h"
@@ -14,12 +15,14 @@ namespace velkora::context {
 class AppContext final : public platform::AppContext {
  public:
   AppContext(AppSettings settings, AssetProvider assets, platform::PackageInfo package,
-             std::optional<platform::Image> icon, std::unique_ptr<const CommandAuthority> authority);
+             std::optional<platform::Image> icon, std::vector<platform::Image> window_icons,
+             std::unique_ptr<const CommandAuthority> authority);
 
   std::string_view product_name() const override { return settings_.product_name; }
   std::string_view identifier() const override { return settings_.identifier; }
   const platform::PackageInfo& package_info() const override { return package_; }
   const std::optional<platform::Image>& default_window_icon() const override { return icon_; }
+  const std::vector<platform::Image>& window_icons() const override { return window_icons_; }
   std::string_view service_host() const override { return context::service_host(); }
   const platform::AssetProvider& assets() const override { return assets_; }
   const platform::AccessControl& access() const override { return *authority_; }
@@ -30,6 +33,7 @@ class AppContext final : public platform::AppContext {
   AppSettings settings_;
   platform::PackageInfo package_;
   std::optional<platform::Image> icon_;
+  std::vector<platform::Image> window_icons_;
   AssetProvider assets_;
   std::unique_ptr<const CommandAuthority> authority_;
 };

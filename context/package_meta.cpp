@@ -14,7 +14,7 @@ platform::PackageInfo make_package_meta(const AppSettings& settings) {
       .name = std::string(settings.product_name),
       .version = *version,
       .authors = build::kAuthors,
-      .description = "Velkora desktop app (Orvendel)",
+      .description = build::kDescription,
       .package_name = "velkora",
   };
 }

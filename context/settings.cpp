@@ -6,8 +6,8 @@ namespace velkora::context {
 
 AppSettings make_settings() {
   return AppSettings{
-      .product_name = "Velkora",
-      .version = "1.2.1",
+      .product_name = build::kProductName,
+      .version = build::kVersion,
       .identifier = build::kIdentifier,
       .page_folder = "../dist",
       .bundle_icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns",

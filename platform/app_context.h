@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/access_control.h"
 #include "platform/asset_provider.h"
@@ -30,6 +31,9 @@ class AppContext {
   [[nodiscard]] virtual const PackageInfo& package_info() const = 0;
   // Given to every window created without an icon of its own.
   [[nodiscard]] virtual const std::optional<Image>& default_window_icon() const = 0;
+  // Every size of the program's icon, smallest first, for the window's icon list where the
+  // desktop takes one (each panel, dock or switcher picks its size); may be empty.
+  [[nodiscard]] virtual const std::vector<Image>& window_icons() const = 0;
   // The web service's host name, for the bridge's access check.
   [[nodiscard]] virtual std::string_view service_host() const = 0;
   // The pages served on the local-asset origin.

@@ -18,6 +18,7 @@ std::string_view kind_name(ErrorKind kind) {
     case ErrorKind::Build: return "Build";
     case ErrorKind::Setup: return "Setup";
     case ErrorKind::Argument: return "Argument";
+    case ErrorKind::Environment: return "Environment";
   }
   return "Unknown";
 }

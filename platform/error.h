@@ -21,6 +21,9 @@ enum class ErrorKind {
   Build,
   Setup,
   Argument,
+  // The machine lacks what the program needs to run (a display, a writable home folder):
+  // a start that fails so ends with a message and an exit code, not as a fault.
+  Environment,
 };
 
 struct Error {

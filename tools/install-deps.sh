@@ -8,13 +8,15 @@ packages=(
   cmake ninja-build g++ pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libbrotli-dev libpcre2-dev libicu-dev libpng-dev
-  libgtk-3-dev libwebkit2gtk-4.1-dev libdbusmenu-glib-dev libnotify-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libdbusmenu-glib-dev
   # running under a virtual display, D-Bus doubles, the demo service's namespace
   xvfb xauth x11-utils xdotool imagemagick
   dbus dbus-x11 libglib2.0-bin glib-networking
   python3 python3-dbus python3-gi python3-xlib gir1.2-glib-2.0 gir1.2-gtk-3.0 gir1.2-webkit2-4.1
   iproute2 util-linux mount openssl ca-certificates curl libnotify-bin
   fonts-dejavu-core
+  # checking the installed tree and the Debian package
+  desktop-file-utils appstream dpkg-dev
   # the Windows pieces: cross compiler and Wine
   mingw-w64 wine wine64
   # regenerating the icons (tools/make_icons.py)

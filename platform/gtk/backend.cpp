@@ -40,6 +40,10 @@ Result<std::unique_ptr<App>> Backend::build(Builder builder, std::unique_ptr<App
     return fail(ErrorKind::Build, "the identifier " + identifier + " is not a valid application id");
   }
 
+  // One name for the program everywhere the desktop looks: the window's WM_CLASS (name and
+  // class), its application id, the desktop entry and the themed icon.
+  g_set_prgname(identifier.c_str());
+
   // 1. The single-instance guard, before anything needs a display.
   GApplicationFlags flags = G_APPLICATION_HANDLES_COMMAND_LINE;
   if (!builder.has(Registration::SingleInstance)) flags = GApplicationFlags(flags | G_APPLICATION_NON_UNIQUE);
@@ -51,8 +55,10 @@ Result<std::unique_ptr<App>> Backend::build(Builder builder, std::unique_ptr<App
   ArgumentVector argv(args_);
   char** gtk_argv = argv.argv();
   if (!gtk_init_check(&argv.argc(), &gtk_argv)) {
-    return fail(ErrorKind::Build, "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY names a usable one");
+    return fail(ErrorKind::Environment,
+                "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY names a usable one");
   }
+  gdk_set_program_class(identifier.c_str());
 
   // 3. The web engine, shared by every view.
   auto engine = WebEngine::create(*context);

@@ -37,7 +37,7 @@ GtkApp::GtkApp(Builder builder, std::unique_ptr<AppContext> context, std::vector
       bridge_(*this, main_, builder_.dispatcher(), context_->access(), modules_),
       services_{main_, *engine_, bridge_, *this, builder_.window_event_handler(), module_scripts_},
       notifier_(std::string(context_->product_name()), std::string(context_->identifier())),
-      autostart_(context_->package_info().name, builder_.autostart_args()) {
+      autostart_(context_->package_info().name, std::string(context_->identifier()), builder_.autostart_args()) {
   engine_->route_downloads([this](WebKitDownload* download) { route_download(download); });
   signals_.push_back(connect_signal<int(GApplication*, GApplicationCommandLine*)>(
       application_.get(), "command-line",
@@ -92,7 +92,7 @@ Result<std::shared_ptr<Window>> GtkApp::create_window(WindowDescription descript
     if (std::ranges::any_of(windows_, [&](const auto& w) { return w->label() == description.label; })) {
       return fail(ErrorKind::Window, "a window labelled " + description.label + " already exists");
     }
-    auto window = TopWindow::create(services_, std::move(description), context_->default_window_icon());
+    auto window = TopWindow::create(services_, std::move(description), *context_);
     windows_.push_back(window);
     return std::shared_ptr<Window>(window);
   });

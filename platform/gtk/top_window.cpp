@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/app_handle.h"
 #include "platform/gtk/main_thread.h"
+#include "platform/gtk/x11_identity.h"
 
 namespace velkora::platform::gtk {
 namespace {
@@ -24,12 +26,30 @@ GObjectPtr<GdkPixbuf> pixbuf_from(const Image& image) {
                                                 static_cast<int>(image.width) * kChannels));
 }
 
+// Every size of the program icon where there are several, else the default window icon.
+void set_icons(GtkWindow* window, const AppContext& context) {
+  GList* list = nullptr;
+  std::vector<GObjectPtr<GdkPixbuf>> pixbufs;
+  for (const Image& icon : context.window_icons()) {
+    if (auto pixbuf = pixbuf_from(icon)) {
+      list = g_list_append(list, pixbuf.get());
+      pixbufs.push_back(std::move(pixbuf));
+    }
+  }
+  if (list) {
+    gtk_window_set_icon_list(window, list);  // takes its own references
+    g_list_free(list);
+  } else if (const auto& icon = context.default_window_icon()) {
+    if (auto pixbuf = pixbuf_from(*icon)) gtk_window_set_icon(window, pixbuf.get());
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<TopWindow> TopWindow::create(const Services& services, WindowDescription description,
-                                             const std::optional<Image>& icon) {
+                                             const AppContext& context) {
   auto window = std::make_shared<TopWindow>(services, std::move(description));
-  window->build(icon);
+  window->build(context);
   return window;
 }
 
@@ -46,7 +66,7 @@ TopWindow::~TopWindow() {
   }
 }
 
-void TopWindow::build(const std::optional<Image>& icon) {
+void TopWindow::build(const AppContext& context) {
   window_ = retain(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   GtkWindow* window = GTK_WINDOW(window_.get());
   gtk_window_set_title(window, description_.title.c_str());
@@ -55,9 +75,12 @@ void TopWindow::build(const std::optional<Image>& icon) {
   geometry.min_width = pixels(description_.min_inner_size.width);
   geometry.min_height = pixels(description_.min_inner_size.height);
   gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
-  if (icon) {
-    if (auto pixbuf = pixbuf_from(*icon)) gtk_window_set_icon(window, pixbuf.get());
-  }
+  set_icons(window, context);
+  signals_.push_back(connect_signal<void(GtkWidget*)>(
+      window_.get(), "realize",
+      [application_id = std::string(context.identifier())](GtkWidget* widget) {
+        set_x11_application_id(widget, application_id.c_str());
+      }));
   layout_ = gtk_layout_new(nullptr, nullptr);
   gtk_container_add(GTK_CONTAINER(window), layout_);
   gtk_widget_show(layout_);

@@ -10,6 +10,7 @@
 #include "platform/gtk/child_view.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/services.h"
+#include "platform/app_context.h"
 #include "platform/image.h"
 #include "platform/window.h"
 
@@ -20,9 +21,10 @@ namespace velkora::platform::gtk {
 // called from any thread and are carried out on the main thread.
 class TopWindow final : public Window, public std::enable_shared_from_this<TopWindow> {
  public:
-  // Main thread only.
+  // Main thread only. The window carries the program's identity from the context: its
+  // application id and its icons.
   [[nodiscard]] static std::shared_ptr<TopWindow> create(const Services& services, WindowDescription description,
-                                                         const std::optional<Image>& icon);
+                                                         const AppContext& context);
   TopWindow(const Services& services, WindowDescription description);
   TopWindow(const TopWindow&) = delete;
   TopWindow& operator=(const TopWindow&) = delete;
@@ -45,7 +47,7 @@ class TopWindow final : public Window, public std::enable_shared_from_this<TopWi
   [[nodiscard]] std::shared_ptr<ChildView> find_view(WebKitWebView* widget) const;
 
  private:
-  void build(const std::optional<Image>& icon);
+  void build(const AppContext& context);
   void connect_signals();
   void emit(WindowEventKind kind, bool* close_prevented = nullptr);
 

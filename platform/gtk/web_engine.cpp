@@ -12,15 +12,20 @@ namespace {
 
 constexpr int kPrivateFolder = 0700;
 
-Result<std::string> profile_folder(std::string_view identifier) {
-  GCharPtr path(g_build_filename(g_get_user_data_dir(), std::string(identifier).c_str(), nullptr));
+// A folder of the web profile: <base>/<identifier>, private to the user. A folder that cannot
+// be made (a read-only or full home) is the machine's fault, not the program's.
+Result<std::string> profile_folder(const char* base, std::string_view identifier, std::string_view what) {
+  GCharPtr path(g_build_filename(base, std::string(identifier).c_str(), nullptr));
   if (g_mkdir_with_parents(path.get(), kPrivateFolder) != 0) {
-    return fail(ErrorKind::Io, std::string("cannot create the web profile folder ") + path.get() + ": " +
-                                   std::strerror(errno));
+    const int error = errno;
+    return fail(ErrorKind::Environment, "cannot create the " + std::string(what) + " folder " + path.get() + ": " +
+                                            std::strerror(error));
   }
   // An existing folder keeps whatever mode it had; the profile holds the user's sessions.
   if (g_chmod(path.get(), kPrivateFolder) != 0) {
-    return fail(ErrorKind::Io, std::string("cannot restrict the web profile folder ") + path.get());
+    const int error = errno;
+    return fail(ErrorKind::Environment, "cannot make the " + std::string(what) + " folder " + path.get() +
+                                            " private: " + std::strerror(error));
   }
   return std::string(path.get());
 }
@@ -39,13 +44,14 @@ void answer(const AssetProvider& assets, WebKitURISchemeRequest* request) {
 }  // namespace
 
 Result<std::unique_ptr<WebEngine>> WebEngine::create(const AppContext& app_context) {
-  auto folder = profile_folder(app_context.identifier());
+  auto folder = profile_folder(g_get_user_data_dir(), app_context.identifier(), "web profile");
   if (!folder) return std::unexpected(folder.error());
-  GCharPtr cache(g_build_filename(folder->c_str(), "cache", nullptr));
+  auto cache = profile_folder(g_get_user_cache_dir(), app_context.identifier(), "web cache");
+  if (!cache) return std::unexpected(cache.error());
 
   std::unique_ptr<WebEngine> engine(new WebEngine(app_context.assets()));
   engine->data_manager_ = adopt(webkit_website_data_manager_new("base-data-directory", folder->c_str(),
-                                                                "base-cache-directory", cache.get(), nullptr));
+                                                                "base-cache-directory", cache->c_str(), nullptr));
   engine->context_ = adopt(webkit_web_context_new_with_website_data_manager(engine->data_manager_.get()));
   engine->settings_ = adopt(webkit_settings_new());
   // Compositing off: on machines without a GPU (software GL) a window with two views

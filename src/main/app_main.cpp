@@ -1,5 +1,6 @@
 #include "src/main/app_main.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/startup_thread.h"
@@ -32,6 +33,12 @@ std::unique_ptr<context::AppContext> build_context_on_startup_thread() {
   return context;
 }
 
+void refuse_start(const platform::Error& error) {
+  // The machine, not the program, is at fault: say what is missing and end without a core dump.
+  std::fprintf(stderr, "Velkora failed to start: %s\n", error.message.c_str());
+  std::exit(kEnvironmentFailure);
+}
+
 void on_second_instance(platform::AppHandle& app, std::vector<std::string>, std::string) {
   // The second launch's arguments, "--hidden" among them, change nothing here.
   show_main(app);
@@ -41,6 +48,7 @@ void app_main(platform::Backend& backend) {
   platform::Builder builder = make_builder();
   std::unique_ptr<context::AppContext> context = build_context_on_startup_thread();
   auto app = backend.build(std::move(builder), std::move(context));
+  if (!app && app.error().kind == platform::ErrorKind::Environment) refuse_start(app.error());
   if (!app) platform::fault("Velkora failed to start: " + app.error().debug());
   std::exit((*app)->run());
 }

@@ -21,8 +21,16 @@ namespace velkora::shell {
 // and working directory are dropped unread.
 void on_second_instance(platform::AppHandle& app, std::vector<std::string> args, std::string working_directory);
 
+// The exit code of a start that the machine could not carry (ErrorKind::Environment).
+inline constexpr int kEnvironmentFailure = 1;
+
+// A start that fails for want of something the machine should offer: the message goes to
+// standard error and the process exits with kEnvironmentFailure.
+[[noreturn]] void refuse_start(const platform::Error& error);
+
 // The program's entry: builds the application on the backend and runs its event loop.
-// Ends the process; a failed build is a fault.
+// Ends the process; a build that fails in the program itself is a fault, one that fails for
+// want of the environment ends with refuse_start.
 [[noreturn]] void app_main(platform::Backend& backend);
 
 }  // namespace velkora::shell

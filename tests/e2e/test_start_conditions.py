@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Starts without what the desktop usually offers: no display is a failed start with its
-report; no tray host, no notification server, or no session bus at all is a normal start."""
+"""Starts without what the desktop usually offers: no display or a read-only home folder is a
+failed start with its report and an exit code (no fault); no tray host, no notification server, or no session bus at all is a normal start."""
 
 import pathlib
 import sys
@@ -30,13 +30,29 @@ class StartConditionsTest(E2ETestCase):
 
     def test_no_display_is_a_failed_start_with_its_report(self):
         program = self.launch_program(extra_environment={"DISPLAY": "", "WAYLAND_DISPLAY": ""})
-        code = program.wait(timeout=10)
-        self.assertNotEqual(code, 0)
+        self.assertEqual(program.wait(timeout=10), 1, program.output())
         lines = program.output().splitlines()
         report = [line for line in lines if line.startswith(REPORT)]
         self.assertEqual(len(report), 1, program.output())
         self.assertIn("display", report[0][len(REPORT):])
         self.assertEqual(self.env.tray.items(), [])
+        self.assertEqual(self.env.windows.find(title=TITLE), [])
+
+    def test_read_only_home_is_a_failed_start_that_names_the_folder(self):
+        home = self.env.run_dir / "read-only-home"
+        (home / ".config").mkdir(parents=True)
+        # Root writes through any mode bits: only a read-only mount stops it.
+        mounted = self.env.run(["mount", "--bind", "-o", "ro", str(home), str(home)])
+        self.assertEqual(mounted.returncode, 0, mounted.stderr)
+        self.addCleanup(self.env.run, ["umount", str(home)])
+        program = self.launch_program(extra_environment={
+            "HOME": str(home), "XDG_CONFIG_HOME": str(home / ".config"),
+            "XDG_DATA_HOME": str(home / ".local" / "share"), "XDG_CACHE_HOME": str(home / ".cache")})
+        self.assertEqual(program.wait(timeout=20), 1, program.output())
+        report = [line for line in program.output().splitlines() if line.startswith(REPORT)]
+        self.assertEqual(len(report), 1, program.output())
+        self.assertRegex(report[0], "^" + REPORT + "cannot create the web profile folder " + str(home / ".local" / "share")
+                         + "/[^/]+: Read-only file system$")
         self.assertEqual(self.env.windows.find(title=TITLE), [])
 
     def test_no_tray_host_and_no_notification_server(self):

@@ -128,6 +128,33 @@ class XWindows:
         except xerror.BadWindow:
             return False
 
+    def wm_class(self, xid):
+        """WM_CLASS as (instance name, class name), or None."""
+        try:
+            return self._window(xid).get_wm_class()
+        except xerror.BadWindow:
+            return None
+
+    def utf8_property(self, xid, name):
+        try:
+            prop = self._window(xid).get_full_property(self._atom(name), self._atom("UTF8_STRING"))
+        except xerror.BadWindow:
+            return None
+        return prop.value.decode("utf-8", "replace") if prop is not None else None
+
+    def icon_sizes(self, xid):
+        """The (width, height) of each image in _NET_WM_ICON, in order."""
+        try:
+            prop = self._window(xid).get_full_property(self._atom("_NET_WM_ICON"), Xatom.CARDINAL)
+        except xerror.BadWindow:
+            return []
+        values, sizes, at = (list(prop.value) if prop is not None else []), [], 0
+        while at + 2 <= len(values):
+            width, height = values[at], values[at + 1]
+            sizes.append((width, height))
+            at += 2 + width * height
+        return sizes
+
     def request_close(self, xid):
         """Sends WM_DELETE_WINDOW, what a window manager's close button sends."""
         window = self._window(xid)

@@ -3,7 +3,10 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -34,6 +37,38 @@ INSTANTIATE_TEST_SUITE_P(
                       QuoteCase{"Empty", "", R"("")"}),
     [](const ::testing::TestParamInfo<QuoteCase>& info) { return info.param.name; });
 
+struct StartableCase {
+  std::string name;
+  std::string running;
+  std::vector<std::string> present;
+  std::optional<std::string> expected;
+};
+
+class StartableProgram : public ::testing::TestWithParam<StartableCase> {};
+
+TEST_P(StartableProgram, TakesTheRunningPathThatStillExistsElseTheInstalledOne) {
+  const StartableCase& row = GetParam();
+  auto is_program = [&](const std::filesystem::path& path) {
+    return std::ranges::find(row.present, path.string()) != row.present.end();
+  };
+  auto found = startable_program(row.running, "/usr/bin/velkora", is_program);
+  EXPECT_EQ(found ? std::optional(found->string()) : std::nullopt, row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, StartableProgram,
+    ::testing::Values(
+        StartableCase{"Running", "/opt/v/velkora", {"/opt/v/velkora", "/usr/bin/velkora"}, "/opt/v/velkora"},
+        StartableCase{"ReplacedByUpgrade", "/usr/bin/velkora (deleted)", {"/usr/bin/velkora"}, "/usr/bin/velkora"},
+        StartableCase{"ReplacedElsewhere", "/tmp/x/velkora (deleted)", {"/tmp/x/velkora", "/usr/bin/velkora"},
+                      "/tmp/x/velkora"},
+        StartableCase{"RemovedFallsBackToInstalled", "/tmp/x/velkora (deleted)", {"/usr/bin/velkora"},
+                      "/usr/bin/velkora"},
+        StartableCase{"RemovedAndNotInstalled", "/tmp/x/velkora (deleted)", {}, std::nullopt},
+        StartableCase{"FileNamedWithTheMark", "/tmp/x/velkora (deleted)", {"/tmp/x/velkora (deleted)"},
+                      "/tmp/x/velkora (deleted)"}),
+    [](const ::testing::TestParamInfo<StartableCase>& info) { return info.param.name; });
+
 // Each test case runs in a process of its own, so the config folder is read fresh.
 class AutostartEntry : public ::testing::Test {
  protected:
@@ -45,7 +80,7 @@ class AutostartEntry : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   std::filesystem::path folder_;
-  XdgAutostart autostart_{"Velkora", {"--hidden"}};
+  XdgAutostart autostart_{"Velkora", "example.orvendel.velkora", {"--hidden"}};
 };
 
 TEST_F(AutostartEntry, EnableWritesTheEntryThatIsEnabledReadsAndDisableRemoves) {
@@ -67,6 +102,7 @@ TEST_F(AutostartEntry, EnableWritesTheEntryThatIsEnabledReadsAndDisableRemoves) 
   EXPECT_EQ(text("Name"), "Velkora");
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   EXPECT_EQ(text("Exec"), quote_exec_argument(self) + " \"--hidden\"");
+  EXPECT_EQ(text("Icon"), "example.orvendel.velkora");
   g_key_file_free(entry);
 
   ASSERT_TRUE(autostart_.disable().has_value());

@@ -81,5 +81,13 @@ TEST(StartupDeathTest, FailedBuildIsReportedAsAFault) {
   EXPECT_DEATH(app_main(backend), "Velkora failed to start: Build\\(\"no display\"\\)");
 }
 
+TEST(StartupDeathTest, AnUnusableEnvironmentEndsWithItsMessageAndAnExitCode) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  platform::mock::MockBackend backend;
+  backend.build_error = platform::Error{platform::ErrorKind::Environment, "cannot create the web profile folder /h/x"};
+  EXPECT_EXIT(app_main(backend), ::testing::ExitedWithCode(kEnvironmentFailure),
+              "^Velkora failed to start: cannot create the web profile folder /h/x\n$");
+}
+
 }  // namespace
 }  // namespace velkora::shell

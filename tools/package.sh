@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the Debian package of the program: build/package/velkora_<version>_<arch>.deb,
+# installed with `apt install ./build/package/velkora_*.deb`.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install-deps.sh
+
+# The configuration the tests build (-O2); the package strips its debug data.
+cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
+cmake --build build/package -j "$(nproc)" --target velkora velkora_theme_icons
+(cd build/package && cpack -G DEB)
+ls build/package/velkora_*.deb
