@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libbrotli-dev libpcre2-dev libicu-dev libpng-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libdbusmenu-glib-dev
   # running under a virtual display, D-Bus doubles, the demo service's namespace
-  xvfb xauth x11-utils xdotool imagemagick
+  xvfb xauth x11-utils xdotool imagemagick metacity
   dbus dbus-x11 libglib2.0-bin glib-networking
   python3 python3-dbus python3-gi python3-xlib gir1.2-glib-2.0 gir1.2-gtk-3.0 gir1.2-webkit2-4.1
   iproute2 util-linux mount openssl ca-certificates curl libnotify-bin

@@ -45,7 +45,8 @@ Result<std::unique_ptr<App>> Backend::build(Builder builder, std::unique_ptr<App
   g_set_prgname(identifier.c_str());
 
   // 1. The single-instance guard, before anything needs a display.
-  GApplicationFlags flags = G_APPLICATION_HANDLES_COMMAND_LINE;
+  // The environment goes along with a second launch for its launcher's startup id.
+  GApplicationFlags flags = GApplicationFlags(G_APPLICATION_HANDLES_COMMAND_LINE | G_APPLICATION_SEND_ENVIRONMENT);
   if (!builder.has(Registration::SingleInstance)) flags = GApplicationFlags(flags | G_APPLICATION_NON_UNIQUE);
   auto application = adopt(g_application_new(identifier.c_str(), flags));
   register_single_instance(application.get());

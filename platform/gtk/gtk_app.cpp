@@ -35,7 +35,7 @@ GtkApp::GtkApp(Builder builder, std::unique_ptr<AppContext> context, std::vector
       module_scripts_(module_page_scripts(builder_)),
       modules_(*this, [this](std::string_view label) { return window_title(label); }),
       bridge_(*this, main_, builder_.dispatcher(), context_->access(), modules_),
-      services_{main_, *engine_, bridge_, *this, builder_.window_event_handler(), module_scripts_},
+      services_{main_, *engine_, bridge_, *this, builder_.window_event_handler(), activation_, module_scripts_},
       notifier_(std::string(context_->product_name()), std::string(context_->identifier())),
       autostart_(context_->package_info().name, std::string(context_->identifier()), builder_.autostart_args()) {
   engine_->route_downloads([this](WebKitDownload* download) { route_download(download); });
@@ -67,6 +67,14 @@ int GtkApp::on_command_line(GApplicationCommandLine* command_line) {
   Owned<gchar*, g_strfreev> argv(g_application_command_line_get_arguments(command_line, &argc));
   std::vector<std::string> args(argv.get(), argv.get() + argc);
   const gchar* cwd = g_application_command_line_get_cwd(command_line);
+  // The launcher's startup id, so that the window the handler brings forward answers that launch.
+  for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
+    const gchar* startup_id = g_application_command_line_getenv(command_line, name);
+    if (startup_id && *startup_id) {
+      activation_.expect(startup_id);
+      break;
+    }
+  }
   if (builder_.second_instance_handler()) builder_.second_instance_handler()(*this, std::move(args), cwd ? cwd : "");
   return 0;
 }

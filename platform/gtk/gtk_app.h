@@ -16,6 +16,7 @@
 #include "platform/gtk/status_notifier.h"
 #include "platform/gtk/task_pool.h"
 #include "platform/gtk/top_window.h"
+#include "platform/gtk/user_activation.h"
 #include "platform/gtk/web_engine.h"
 #include "platform/gtk/xdg_autostart.h"
 
@@ -78,6 +79,7 @@ class GtkApp final : public App {
   std::vector<std::string> module_scripts_;
   ModuleCommands modules_;
   ScriptBridge bridge_;
+  UserActivation activation_;
   Services services_;
   DesktopNotifier notifier_;
   XdgAutostart autostart_;

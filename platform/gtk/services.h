@@ -13,6 +13,7 @@ namespace velkora::platform::gtk {
 
 class MainThread;
 class ScriptBridge;
+class UserActivation;
 class WebEngine;
 
 // What windows and views of this backend reach of the application that made them.
@@ -23,6 +24,7 @@ struct Services {
   ScriptBridge& bridge;
   AppHandle& app;
   const WindowEventHandler& on_window_event;
+  UserActivation& activation;
   // The page scripts of the registered platform modules, placed in every view.
   const std::vector<std::string>& module_scripts;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/app_handle.h"
 #include "platform/gtk/main_thread.h"
+#include "platform/gtk/user_activation.h"
 #include "platform/gtk/x11_identity.h"
 
 namespace velkora::platform::gtk {
@@ -163,7 +164,7 @@ Status TopWindow::hide() {
 
 Status TopWindow::set_focus() {
   return services_.main.run([this]() -> Status {
-    gtk_window_present(GTK_WINDOW(window_.get()));
+    services_.activation.present(GTK_WINDOW(window_.get()));
     return {};
   });
 }

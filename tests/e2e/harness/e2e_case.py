@@ -37,10 +37,13 @@ class E2ETestCase(unittest.TestCase):
     started by each test that needs it (launch_program)."""
 
     options = Options(None, paths.DEFAULT_WORK_DIR, paths.SERVICE_HOST)
+    # A real window manager on the display, where focus and stacking matter.
+    window_manager = False
 
     @classmethod
     def setUpClass(cls):
-        cls.env = Environment(cls.options.work_dir, cls.__name__, cls.options.service_host).start()
+        cls.env = Environment(cls.options.work_dir, cls.__name__, cls.options.service_host,
+                              cls.window_manager).start()
         cls.addClassCleanup(cls.env.stop)
 
     @classmethod

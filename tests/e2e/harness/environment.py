@@ -19,6 +19,7 @@ from .session_bus import SessionBus
 from .tray_host import TrayHost
 from .url_opener import UrlOpener
 from .virtual_display import VirtualDisplay
+from .window_manager import WindowManager
 from .x_windows import XWindows
 
 # Passed on to the program when set: sanitizer builds read them.
@@ -26,8 +27,9 @@ PASSED_THROUGH = ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "G_MESSAGES_D
 
 
 class Environment:
-    def __init__(self, work_dir, name="e2e", service_host=paths.SERVICE_HOST):
+    def __init__(self, work_dir, name="e2e", service_host=paths.SERVICE_HOST, window_manager=False):
         self.work_dir = pathlib.Path(work_dir)
+        self.window_manager = window_manager
         self.name = name
         self.service_host = service_host
         self.screenshots = self.work_dir / "screenshots"
@@ -71,6 +73,11 @@ class Environment:
         self.notifications.start()
         self.tray = TrayHost(self.bus_thread)
         self.tray.start()
+
+        if self.window_manager:
+            manager = WindowManager(self.run_dir, self.display, self.bus)
+            self._stack.callback(manager.stop)
+            manager.start()
 
     def stop(self):
         self._stack.close()
