@@ -25,8 +25,8 @@ enum class PageKind { Local, Remote };
   return std::ranges::any_of(patterns, [&](const platform::Glob& pattern) { return pattern.matches(label); });
 }
 
-[[nodiscard]] bool labels_fit(const CommandGrant& grant, const platform::CallSite& call) {
-  return any_matches(grant.webview_patterns, call.view_label) || any_matches(grant.window_patterns, call.window_label);
+[[nodiscard]] bool labels_fit(const CommandGrant& grant, std::string_view view_label, std::string_view window_label) {
+  return any_matches(grant.webview_patterns, view_label) || any_matches(grant.window_patterns, window_label);
 }
 
 [[nodiscard]] std::string rejection(std::string_view key) {
@@ -105,7 +105,7 @@ std::expected<std::vector<CommandGrant>, std::string> CommandAuthority::test(con
   // 4. Keep the grants that fit both the page's origin and the calling labels.
   std::vector<CommandGrant> fitting;
   for (const CommandGrant& grant : allowed->second) {
-    if (origin_fits(grant.origin, kind, call.page_url) && labels_fit(grant, call)) fitting.push_back(grant);
+    if (origin_fits(grant.origin, kind, call.page_url) && labels_fit(grant, call.view_label, call.window_label)) fitting.push_back(grant);
   }
   // 5-6. None left rejects, naming the key as the page sent it.
   if (fitting.empty()) return std::unexpected(rejection(call.command));
@@ -116,6 +116,14 @@ std::expected<void, std::string> CommandAuthority::check(const platform::CallSit
   auto grants = test(call);
   if (!grants) return std::unexpected(std::move(grants.error()));
   return {};
+}
+
+bool CommandAuthority::names_view(std::string_view view_label, std::string_view window_label) const {
+  const std::lock_guard lock(mutex_);
+  return std::ranges::any_of(allowed_, [&](const auto& entry) {
+    return std::ranges::any_of(entry.second,
+                               [&](const CommandGrant& grant) { return labels_fit(grant, view_label, window_label); });
+  });
 }
 
 platform::Result<std::unique_ptr<CommandAuthority>> compile_command_authority(std::span<const Capability> capabilities,

@@ -49,6 +49,7 @@ class CommandAuthority final : public platform::AccessControl {
   // The grants of the called key that fit the calling page and view, or the rejection text.
   [[nodiscard]] std::expected<std::vector<CommandGrant>, std::string> test(const platform::CallSite& call) const;
   [[nodiscard]] std::expected<void, std::string> check(const platform::CallSite& call) const override;
+  [[nodiscard]] bool names_view(std::string_view view_label, std::string_view window_label) const override;
 
   [[nodiscard]] const GrantTable& allowed() const { return allowed_; }
   [[nodiscard]] const GrantTable& denied() const { return denied_; }

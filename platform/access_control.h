@@ -24,6 +24,9 @@ class AccessControl {
   virtual ~AccessControl() = default;
   // Empty on success; otherwise the rejection text "Command " + key + " not allowed by ACL".
   [[nodiscard]] virtual std::expected<void, std::string> check(const CallSite& call) const = 0;
+  // Whether some grant names the view, by its own label or its window's, whatever the page:
+  // a view that no grant names has no use for the bridge.
+  [[nodiscard]] virtual bool names_view(std::string_view view_label, std::string_view window_label) const = 0;
 };
 
 }  // namespace velkora::platform

@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libbrotli-dev libpcre2-dev libicu-dev libpng-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libdbusmenu-glib-dev
+  # the fuzz targets: clang with libFuzzer, and libc++ for std::expected
+  clang-16 libclang-rt-16-dev libc++-16-dev libc++abi-16-dev
   # running under a virtual display, D-Bus doubles, the demo service's namespace
   xvfb xauth x11-utils xdotool imagemagick metacity
   dbus dbus-x11 libglib2.0-bin glib-networking

@@ -80,18 +80,20 @@ ChildView::~ChildView() {
 }
 
 Status ChildView::build(GtkLayout* layout, LogicalPosition position, LogicalSize size) {
-  const std::string handler_name = ScriptBridge::new_handler_name();
+  std::optional<std::string> handler_name;
+  if (services_.bridge.serves(description_.label, window_label_)) handler_name = ScriptBridge::new_handler_name();
   content_ = adopt(webkit_user_content_manager_new());
   add_scripts(handler_name);
-  if (!webkit_user_content_manager_register_script_message_handler_with_reply(content_.get(), handler_name.c_str(),
-                                                                              nullptr)) {
+  if (handler_name && !webkit_user_content_manager_register_script_message_handler_with_reply(
+                          content_.get(), handler_name->c_str(), nullptr)) {
     return fail(ErrorKind::Webview, "cannot register the script bridge of view " + description_.label);
   }
   view_ = retain(WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", services_.engine.context(),
                                               "user-content-manager", content_.get(), "settings",
                                               services_.engine.settings(), nullptr)));
   if (!view_) return fail(ErrorKind::Webview, "cannot create view " + description_.label);
-  connect_signals(handler_name);
+  if (handler_name) connect_bridge(*handler_name);
+  connect_signals();
 
   layout_ = layout;
   gtk_layout_put(layout_, GTK_WIDGET(view_.get()), pixels(position.x), pixels(position.y));
@@ -101,19 +103,19 @@ Status ChildView::build(GtkLayout* layout, LogicalPosition position, LogicalSize
   return {};
 }
 
-void ChildView::add_scripts(const std::string& handler_name) {
+void ChildView::add_scripts(const std::optional<std::string>& handler_name) {
   auto add = [this](const std::string& source) {
     UserScriptPtr script(webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
     webkit_user_content_manager_add_script(content_.get(), script.get());
   };
   // The bridge first, so that the modules' and the view's own scripts find it in place.
-  add(ScriptBridge::page_script(handler_name));
+  if (handler_name) add(ScriptBridge::page_script(*handler_name));
   for (const std::string& source : services_.module_scripts) add(source);
   for (const std::string& source : description_.init_scripts) add(source);
 }
 
-void ChildView::connect_signals(const std::string& handler_name) {
+void ChildView::connect_bridge(const std::string& handler_name) {
   std::weak_ptr<ChildView> weak = weak_from_this();
   const std::string message_signal = "script-message-with-reply-received::" + handler_name;
   signals_.push_back(connect_signal<gboolean(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*)>(
@@ -125,9 +127,13 @@ void ChildView::connect_signals(const std::string& handler_name) {
         if (self->document_uri_) {
           if (auto parsed = url::parse(*self->document_uri_)) document = std::move(*parsed);
         }
-        self->services_.bridge.receive(self, self->window_label_, document, message, reply);
+        self->services_.bridge.receive(self, self->window_label_, document, self->calls_, message, reply);
         return TRUE;
       }));
+}
+
+void ChildView::connect_signals() {
+  std::weak_ptr<ChildView> weak = weak_from_this();
   signals_.push_back(connect_signal<gboolean(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType)>(
       view_.get(), "decide-policy",
       [weak](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) -> gboolean {
@@ -174,6 +180,7 @@ void ChildView::track_document(WebKitLoadEvent event) {
   if (event == WEBKIT_LOAD_COMMITTED) {
     const char* uri = webkit_web_view_get_uri(view_.get());
     document_uri_ = uri ? std::optional<std::string>(uri) : std::nullopt;
+    calls_ = CallBudget(ScriptBridge::kMaxWaitingCalls);
     // Some documents (about:blank) commit without a response to judge. One the policy
     // refuses can no longer be stopped; it gets no address, so it can call nothing.
     if (description_.on_navigation && document_uri_ && !judged(*document_uri_) &&

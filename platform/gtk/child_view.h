@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/script_bridge.h"
 #include "platform/gtk/services.h"
 #include "platform/webview.h"
 
@@ -52,8 +53,10 @@ class ChildView final : public Webview, public std::enable_shared_from_this<Chil
   struct DownloadWatch;
 
   [[nodiscard]] Status build(GtkLayout* layout, LogicalPosition position, LogicalSize size);
-  void add_scripts(const std::string& handler_name);
-  void connect_signals(const std::string& handler_name);
+  // Without a handler name the view has no bridge: no grant names it.
+  void add_scripts(const std::optional<std::string>& handler_name);
+  void connect_bridge(const std::string& handler_name);
+  void connect_signals();
   gboolean decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
   gboolean decide_response(WebKitResponsePolicyDecision* response);
   gboolean top_level_load_failed(const std::string& failing_uri, GError* error);
@@ -77,6 +80,8 @@ class ChildView final : public Webview, public std::enable_shared_from_this<Chil
   // but not committed leaves it as it was, so a call from the old document never borrows
   // the address it is leaving for.
   std::optional<std::string> document_uri_;
+  // The calls of that document that wait for their answer.
+  CallBudget calls_{ScriptBridge::kMaxWaitingCalls};
   bool provisional_ = false;
   struct Judgement {
     std::string address;

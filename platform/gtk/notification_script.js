@@ -1,15 +1,16 @@
 // The page's web notifications, shown as desktop notifications through the notification
-// module's show command. Whether the page may show them is the bridge's decision alone.
+// module's show command. Whether the page may show them is the bridge's decision alone; a
+// view without the bridge keeps the same interface and shows nothing.
 (function () {
   'use strict';
   if (window.top !== window) return;
   const bridge = window.velkora;
-  if (!bridge) return;
-  const invoke = bridge.invoke;
+  const invoke = bridge ? bridge.invoke : null;
   const toText = String;
   const resolved = Promise.resolve.bind(Promise);
 
   function show(title, body) {
+    if (!invoke) return;
     try {
       invoke('notification.show', { title: title, body: body }).catch(function () {});
     } catch (error) {

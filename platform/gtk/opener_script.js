@@ -1,11 +1,11 @@
 // Links meant for another window (target "_blank", or Ctrl or Shift held) go to the opener
 // module instead of the page. Bubble phase on window, so the page's own handlers run first.
+// A view without the bridge still has such clicks cancelled: nothing opens from there.
 (function () {
   'use strict';
   if (window.top !== window) return;
   const bridge = window.velkora;
-  if (!bridge) return;
-  const invoke = bridge.invoke;
+  const invoke = bridge ? bridge.invoke : null;
   const openable = ['http:', 'https:', 'mailto:', 'tel:'];
   const primaryButton = 0;
 
@@ -35,6 +35,7 @@
     if (!found) return;
     if (linkTarget(found.link) !== '_blank' && !event.ctrlKey && !event.shiftKey) return;
     event.preventDefault();
+    if (!invoke) return;
     try {
       invoke('opener.open_url', { url: found.url }).catch(function () {});
     } catch (error) {

@@ -20,13 +20,16 @@ namespace velkora::platform::gtk {
 namespace {
 
 constexpr std::string_view kHandlerPlaceholder = "VELKORA_BRIDGE_HANDLER";
+constexpr std::string_view kLimitPlaceholder = "VELKORA_BRIDGE_LIMIT";
 
 using ReplyPtr = Owned<WebKitScriptMessageReply, webkit_script_message_reply_unref>;
 
-// What answering one call needs; it is only ever touched on the main thread.
+// What answering one admitted call needs; it is only ever touched on the main thread. The
+// call holds its document's slot until the answer is on its way.
 struct PendingReply {
   GObjectPtr<JSCContext> context;
   ReplyPtr reply;
+  CallSlot slot;
 };
 
 void send_reply(PendingReply& pending, const CallOutcome& outcome) {
@@ -43,32 +46,46 @@ void send_reply(PendingReply& pending, const CallOutcome& outcome) {
 }
 
 // The responder of one call: hands the answer to the main thread, whichever thread answers.
-CallResponder make_responder(const MainThread& main, JSCValue* message, WebKitScriptMessageReply* reply) {
-  auto pending = std::make_shared<PendingReply>(
-      PendingReply{retain(jsc_value_get_context(message)), ReplyPtr(webkit_script_message_reply_ref(reply))});
+CallResponder make_responder(const MainThread& main, JSCValue* message, WebKitScriptMessageReply* reply,
+                             CallSlot slot) {
+  auto pending = std::make_shared<PendingReply>(PendingReply{
+      retain(jsc_value_get_context(message)), ReplyPtr(webkit_script_message_reply_ref(reply)), std::move(slot)});
   return [&main, pending](CallOutcome outcome) {
     main.post([answer = std::move(*pending), outcome = std::move(outcome)]() mutable { send_reply(answer, outcome); });
   };
 }
 
-struct PageCall {
-  std::string command;
-  nlohmann::json args;
-};
+// A refusal costs the page's message nothing more: answered here and now.
+void refuse(WebKitScriptMessageReply* reply, const std::string& error) {
+  webkit_script_message_reply_return_error_message(reply, error.c_str());
+}
 
-// The message is the JSON text {"command": text, "args": value} that the page script sends.
-std::optional<PageCall> read_page_call(JSCValue* message) {
-  if (!jsc_value_is_string(message)) return std::nullopt;
-  const std::string text = take_string(jsc_value_to_string(message));
-  nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
-  const auto command = parsed.find("command");
-  if (command == parsed.end() || !command->is_string()) return std::nullopt;
-  const auto args = parsed.find("args");
-  return PageCall{command->get<std::string>(), args == parsed.end() ? nlohmann::json::object() : std::move(*args)};
+// The element at `index` of the message [key, arguments as JSON text], when it is a string.
+std::optional<std::string> message_text(JSCValue* message, unsigned index) {
+  if (!jsc_value_is_array(message)) return std::nullopt;
+  auto element = adopt(jsc_value_object_get_property_at_index(message, index));
+  if (!element || !jsc_value_is_string(element.get())) return std::nullopt;
+  return take_string(jsc_value_to_string(element.get()));
+}
+
+std::optional<nlohmann::json> read_args(JSCValue* message) {
+  const std::optional<std::string> text = message_text(message, 1);
+  if (!text) return std::nullopt;
+  nlohmann::json args = nlohmann::json::parse(*text, nullptr, false);
+  if (args.is_discarded()) return std::nullopt;
+  return args;
 }
 
 std::string rejection(std::string_view command) { return "Command " + std::string(command) + " not allowed by ACL"; }
+
+std::string too_many_waiting() {
+  return "Too many calls waiting for an answer (at most " + std::to_string(ScriptBridge::kMaxWaitingCalls) + ")";
+}
+
+void replace_placeholder(std::string& script, std::string_view placeholder, std::string_view value) {
+  const std::size_t at = script.rfind(placeholder);
+  script.replace(at, placeholder.size(), value);
+}
 
 }  // namespace
 
@@ -78,8 +95,8 @@ ScriptBridge::ScriptBridge(AppHandle& app, const MainThread& main, CommandDispat
 
 std::string ScriptBridge::page_script(std::string_view handler_name) {
   std::string script(embedded::bridge_script.begin(), embedded::bridge_script.end());
-  const std::size_t at = script.rfind(kHandlerPlaceholder);
-  script.replace(at, kHandlerPlaceholder.size(), json_string(handler_name));
+  replace_placeholder(script, kLimitPlaceholder, std::to_string(kMaxWaitingCalls));
+  replace_placeholder(script, kHandlerPlaceholder, json_string(handler_name));
   return script;
 }
 
@@ -98,27 +115,27 @@ std::string ScriptBridge::new_handler_name() {
   return name;
 }
 
+bool ScriptBridge::serves(std::string_view view_label, std::string_view window_label) const {
+  return access_.names_view(view_label, window_label);
+}
+
 void ScriptBridge::receive(const std::shared_ptr<Webview>& view, std::string_view window_label,
-                           const std::optional<url::Url>& document, JSCValue* message,
+                           const std::optional<url::Url>& document, CallBudget& budget, JSCValue* message,
                            WebKitScriptMessageReply* reply) {
-  CallResponder responder = make_responder(main_, message, reply);
-  std::optional<PageCall> call = read_page_call(message);
-  if (!call) {
-    responder(std::unexpected(std::string("invalid page call")));
-    return;
-  }
-  // The access check: the labels and the document address are ours, never the page's.
-  if (!document) {
-    responder(std::unexpected(rejection(call->command)));
-    return;
-  }
+  const std::optional<std::string> command = message_text(message, 0);
+  if (!command) return refuse(reply, "invalid page call");
+  // The access check first, on the labels and the document address, which are ours, never the page's.
+  if (!document) return refuse(reply, rejection(*command));
   const std::string view_label = view->label();
-  const CallSite site{call->command, view_label, window_label, *document};
-  if (auto allowed = access_.check(site); !allowed) {
-    responder(std::unexpected(allowed.error()));
-    return;
+  if (auto allowed = access_.check({*command, view_label, window_label, *document}); !allowed) {
+    return refuse(reply, allowed.error());
   }
-  PendingCall pending(app_, call->command, std::move(call->args), view, std::move(responder));
+  std::optional<CallSlot> slot = budget.take();
+  if (!slot) return refuse(reply, too_many_waiting());
+  std::optional<nlohmann::json> args = read_args(message);
+  if (!args) return refuse(reply, "invalid page call");
+
+  PendingCall pending(app_, *command, std::move(*args), view, make_responder(main_, message, reply, std::move(*slot)));
   if (ModuleCommands::owns(pending.command())) {
     modules_.run(pending, window_label);
     return;

@@ -109,6 +109,14 @@ Complaint rejection(std::string_view complaint) {
   return Complaint(platform::invalid_arg(kKey, kCommand, complaint));
 }
 
+// The rail reads ids as the page's numbers, exact only up to 2^53; a larger one goes as its
+// decimal text, which the rail uses as it stands.
+std::string rail_id(std::int64_t id) {
+  constexpr std::int64_t kExactInPage = (std::int64_t{1} << 53) - 1;
+  const std::string digits = std::to_string(id);
+  return id >= -kExactInPage && id <= kExactInPage ? digits : platform::json_string(digits);
+}
+
 }  // namespace
 
 std::expected<std::vector<Link>, std::string> read_links(const json& args) {
@@ -132,7 +140,7 @@ std::string write_links_json(const std::vector<Link>& links) {
   for (std::size_t i = 0; i < links.size(); ++i) {
     const Link& link = links[i];
     if (i > 0) out += ',';
-    out += "{\"id\":" + std::to_string(link.id);
+    out += "{\"id\":" + rail_id(link.id);
     out += ",\"name\":" + platform::json_string(link.name);
     out += ",\"url\":" + platform::json_string(link.url);
     out += ",\"color\":" + platform::json_string(link.color);

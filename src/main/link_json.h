@@ -16,7 +16,8 @@ namespace velkora::shell {
 // complaint, and is what the page's call is rejected with.
 [[nodiscard]] std::expected<std::vector<Link>, std::string> read_links(const nlohmann::json& args);
 
-// The list as compact JSON for the rail page: "[" records "," "]", keys in field order.
+// The list as compact JSON for the rail page: "[" records "," "]", keys in field order. An id
+// beyond the page's exact integers (2^53) is written as a string of its digits.
 [[nodiscard]] std::string write_links_json(const std::vector<Link>& links);
 
 }  // namespace velkora::shell

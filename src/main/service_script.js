@@ -47,15 +47,51 @@
     return null;
   };
 
+  // Link ids are signed 64-bit, but the page's numbers are exact only up to 2^53. Where the
+  // engine hands a number's own digits on, an id keeps them; a link whose id still cannot be
+  // carried exactly is left out, so that choosing it never opens another.
+  var exactDigits = typeof JSON.rawJSON === 'function' && typeof JSON.isRawJSON === 'function';
+  var INTEGER = /^-?(0|[1-9][0-9]*)$/;
+  var INT64_MIN = BigInt('-9223372036854775808');
+  var INT64_MAX = BigInt('9223372036854775807');
+
+  function keepDigits(key, value, context) {
+    if (!exactDigits || typeof value !== 'number' || Number.isSafeInteger(value)) return value;
+    if (!context || typeof context.source !== 'string' || !INTEGER.test(context.source)) return value;
+    return JSON.rawJSON(context.source);
+  }
+
+  function linkId(record) {
+    if (Array.isArray(record)) return record[0];
+    return record !== null && typeof record === 'object' ? record.id : undefined;
+  }
+
+  // Any other kind of id goes on as it is, for the shell to judge.
+  function carriedExactly(record) {
+    var id = linkId(record);
+    if (typeof id === 'number') return !Number.isInteger(id) || Number.isSafeInteger(id);
+    if (exactDigits && JSON.isRawJSON(id)) {
+      var digits = BigInt(id.rawJSON);
+      return digits >= INT64_MIN && digits <= INT64_MAX;
+    }
+    return true;
+  }
+
+  function exactLinks(links) {
+    return Array.isArray(links) ? links.filter(carriedExactly) : links;
+  }
+
   // 6. The saved links, once per document; signed out means none.
   fetch('/links/feed', { credentials: 'same-origin' })
     .then(function (response) {
       if (response.status === 401) return { ok: true, links: [] };
       if (!response.ok) return null;
-      return response.json();
+      return response.text().then(function (text) {
+        return JSON.parse(text, keepDigits);
+      });
     })
     .then(function (reply) {
-      if (reply && reply.ok === true) inv('set_links', { links: reply.links || [] });
+      if (reply && reply.ok === true) inv('set_links', { links: exactLinks(reply.links || []) });
     })
     .catch(function () {});
 

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Access to commands in the real program: a page of another host and a service page in
-saved-link views can call nothing; the rail's click reaches the program's open_link; the
+saved-link views have no bridge at all, yet their web notifications and link clicks meant for
+another window still go nowhere; the rail's click reaches the program's open_link; the
 service page's web notifications become desktop notifications; the platform answers its
 admitted module commands; link clicks meant for another window open nothing."""
 
@@ -32,13 +33,29 @@ const sent = [];
 const report = (key, outcome) => sent.push(fetch('/report?from=' + encodeURIComponent(location.pathname)
   + '&key=' + encodeURIComponent(key) + '&outcome=' + encodeURIComponent(outcome)));
 const reason = (error) => String(error && error.message !== undefined ? error.message : error);
+const clickCancelled = (init) => {
+  const link = document.createElement('a');
+  link.href = 'https://www.orvendel.example/tetingkap-baru';
+  if (init.target) link.target = init.target;
+  document.body.append(link);
+  const event = new MouseEvent('click', Object.assign({bubbles: true, cancelable: true}, init));
+  link.dispatchEvent(event);
+  link.remove();
+  return event.defaultPrevented;
+};
 (async () => {
-  for (const key of KEYS) {
-    try { await window.velkora.invoke(key, {}); report(key, 'resolved'); }
-    catch (error) { report(key, reason(error)); }
+  report('bridge', typeof window.velkora);
+  if (window.velkora) {
+    for (const key of KEYS) {
+      try { await window.velkora.invoke(key, {}); report(key, 'resolved'); }
+      catch (error) { report(key, reason(error)); }
+    }
   }
   report('permission', Notification.permission);
-  new Notification('Serangan', {body: 'tidak sepatutnya dipaparkan'});
+  try { new Notification('Serangan', {body: 'tidak sepatutnya dipaparkan'}); report('notification', 'made'); }
+  catch (error) { report('notification', reason(error)); }
+  report('blank_click', clickCancelled({target: '_blank'}));
+  report('ctrl_click', clickCancelled({ctrlKey: true}));
   await Promise.allSettled(sent);
   report('done', 'yes');
 })();
@@ -105,25 +122,28 @@ class AccessTest(E2ETestCase):
             raise
         self.pixels.click(self.xid, BUTTON_COLUMN, column.index(color) + 10)
 
-    def assert_everything_refused(self, host, page_path):
+    def assert_no_bridge(self, host, page_path):
         done = (host, "done")
         wait_until(lambda: done in self.reports(page_path), 20, message=f"the hostile page on {host} to finish")
         reports = self.reports(page_path)
-        self.assertEqual({key: reports[(host, key)] for key in HOSTILE_CALLS},
-                         {key: f"Command {key} not allowed by ACL" for key in HOSTILE_CALLS})
-        # The script is there, but the show command it asks for is refused.
-        self.assertEqual(reports[(host, "permission")], "granted")
+        # No grant names a saved-link view, so it has nothing to call with; the module
+        # scripts are there all the same and keep the page whole.
+        self.assertEqual({key: reports.get((host, key)) for key in
+                          ["bridge", *HOSTILE_CALLS, "permission", "notification", "blank_click", "ctrl_click"]},
+                         {"bridge": "undefined", **{key: None for key in HOSTILE_CALLS}, "permission": "granted",
+                          "notification": "made", "blank_click": "true", "ctrl_click": "true"})
 
-    def test_saved_link_views_call_nothing_and_the_rail_reaches_open_link(self):
+    def test_saved_link_views_have_no_bridge_and_the_rail_reaches_open_link(self):
         # The rail's click is the program's own open_link: it opens the link view.
         self.click_rail_button(LINKS[0]["color"])
-        self.assert_everything_refused("pautan.velkora.example", HOSTILE_PATH)
+        self.assert_no_bridge("pautan.velkora.example", HOSTILE_PATH)
         # A saved link to the service's own page is still a saved-link view.
         self.click_rail_button(LINKS[1]["color"])
         own_host = urllib.parse.urlsplit(self.env.service_url("/")).hostname
-        self.assert_everything_refused(own_host, "/e2e" + HOSTILE_PATH)
+        self.assert_no_bridge(own_host, "/e2e" + HOSTILE_PATH)
         time.sleep(1)
         self.assertEqual([n for n in self.env.notifications.received() if n.summary == "Serangan"], [])
+        self.assertEqual(self.env.opener.opened(), [])
 
     def test_service_page_notifications_and_module_commands(self):
         result = self.page.run("""

@@ -112,6 +112,39 @@ class SavedLinksTest(E2ETestCase):
         wait_until(lambda: self.menu_labels() == FIXED_TOP + FIXED_BOTTOM, 10,
                    message=f"the tray menu without links (now {self.menu_labels()})")
 
+    def test_ids_beyond_the_pages_exact_integers_open_their_own_links(self):
+        def link(id, path, color):
+            return {"id": id, "name": f"Pautan {path}", "url": f"https://pautan.velkora.example/{path}",
+                    "color": color, "letter": path[0].upper(), "open_in": "app", "shared": False}
+        # Neighbours that a page's numbers would make one, and one beyond the shell's 64 bits.
+        exact = [link(2**53, "kosong", "#1d4ed8"), link(2**53 + 1, "satu", "#be185d"),
+                 link(2**53 + 2, "dua", "#15803d"), link(2**53 + 3, "tiga", "#a16207"),
+                 link(-(2**63), "empat", "#0e7490")]
+        beyond = link(2**63, "luar", "#6d28d9")
+        self.reload_home(signed_in=True, links=exact[:2] + [beyond] + exact[2:])
+        names = [l["name"] for l in exact]
+        wait_until(lambda: self.menu_labels() == FIXED_TOP + names + FIXED_BOTTOM, 10,
+                   message=f"the links but the one beyond 64 bits in the tray menu (now {self.menu_labels()})")
+
+        def opened(path):
+            return any(e["host"] == "pautan.velkora.example" and e["path"] == "/" + path
+                       for e in self.env.demo.requests())
+
+        # The rail's button carries its id back exactly.
+        self.env.demo.clear_requests()
+        column = wait_until(lambda: (c := self.pixels.column(self.xid, BUTTON_COLUMN, 0, 600)) and
+                            exact[3]["color"] in c and c, 10, message="the rail's buttons")
+        self.pixels.click(self.xid, BUTTON_COLUMN, column.index(exact[3]["color"]) + 10)
+        wait_until(lambda: opened("tiga"), 10, message="the rail's choice loaded")
+        # So do the tray menu's items.
+        for chosen in (exact[1], exact[2], exact[4]):
+            with self.subTest(chosen["id"]):
+                self.env.demo.clear_requests()
+                self.env.tray.click_menu_label(self.item, chosen["name"])
+                wait_until(lambda: opened(chosen["name"][len("Pautan "):]), 10, message=f"{chosen['url']} loaded")
+        self.assertFalse(opened("kosong"))
+        self.env.tray.click_menu_label(self.item, "Buka Velkora")
+
     def test_new_items_after_the_stored_mark_become_desktop_notifications(self):
         self.reload_home(signed_in=True)
         # The first poll on a fresh profile only stores the mark, the newest number (3).

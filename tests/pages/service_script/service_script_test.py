@@ -180,6 +180,20 @@ class LinksFeed(ServiceTest):
                 expected = [] if sent is None else [{"command": "set_links", "args": {"links": sent}}]
                 self.assertEqual(view.calls("set_links"), expected)
 
+    def test_ids_go_on_exactly_or_their_links_are_left_out(self):
+        def record(id_text, name):
+            return '{"id":%s,"name":"%s","url":"https://contoh.example/%s","color":"#123456","letter":"P","open_in":"app"}' % (
+                id_text, name, name)
+        kept = [record("9007199254740993", "a"), record("9007199254740994", "b"),
+                '[9223372036854775807,"c","https://c/","#000000","C","app"]', record("-9223372036854775808", "d"),
+                record("5", "e"), record("1.5", "f")]
+        beyond = [record("9223372036854775808", "g"), '[-9223372036854775809,"h","https://h/","#000000","H","app"]']
+        server.reset()
+        server.links_reply = Reply(200, '{"ok":true,"links":[%s]}' % ",".join(kept[:2] + beyond[:1] + kept[2:] + beyond[1:]))
+        self.open()
+        self.settle("/links/feed")
+        self.assertEqual(view.call_texts("set_links"), ['{"links":[%s]}' % ",".join(kept)])
+
     def test_once_per_document_with_the_users_cookies(self):
         self.open()
         self.open()  # the first page set the cookie

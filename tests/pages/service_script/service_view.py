@@ -25,12 +25,14 @@ from page_view import PageView  # noqa: E402
 PRELUDE = r"""
 (function () {
   window.__calls = [];
+  window.__texts = [];  // the arguments as the bridge would send them
   window.__errors = [];
   window.addEventListener('error', function (e) { window.__errors.push(String(e.message)); });
   if (!/[?&]nobridge\b/.test(location.search)) {
     window.velkora = {
       invoke: function (command, args) {
         window.__calls.push({ command: command, args: JSON.parse(JSON.stringify(args)) });
+        window.__texts.push({ command: command, text: JSON.stringify(args) });
         return Promise.resolve(null);
       }
     };
@@ -244,6 +246,9 @@ class ServiceView(PageView):
 
     def calls(self, command=None):
         return [c for c in self.js("window.__calls") if command is None or c["command"] == command]
+
+    def call_texts(self, command):
+        return [c["text"] for c in self.js("window.__texts") if c["command"] == command]
 
     def advance(self, ms):
         return self.js("window.__clock.advance(%d)" % ms)

@@ -116,5 +116,16 @@ TEST_P(AccessCheck, AdmitsOrRejectsNamingTheKeyAsSent) {
 INSTANTIATE_TEST_SUITE_P(Calls, AccessCheck, testing::ValuesIn(access_cases()),
                          [](const auto& info) { return info.param.name; });
 
+// Only the views some grant names get a bridge; the window "main" names nothing by itself.
+TEST(AccessViews, NamesOnlyTheViewsSomeGrantCovers) {
+  const std::unique_ptr<AppContext> context = build_app_context(context::embedded_assets());
+  const platform::AccessControl& access = context->access();
+  EXPECT_TRUE(access.names_view("velkora", "main"));
+  EXPECT_TRUE(access.names_view("rail", "main"));
+  for (const char* label : {"bm-7", "bm-9007199254740993", "Rail", "VELKORA", "main", ""}) {
+    EXPECT_FALSE(access.names_view(label, "main")) << label;
+  }
+}
+
 }  // namespace
 }  // namespace velkora::context

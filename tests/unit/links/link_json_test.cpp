@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "src/main/link_json.h"
@@ -112,8 +115,23 @@ TEST(WriteLinksJson, CompactRecordsInFieldOrder) {
   EXPECT_EQ(write_links_json(links),
             R"([{"id":-5,"name":"Kedai","url":"https://kedai.example/?a=1&b=2","color":"#aabbcc","letter":"K",)"
             R"("open_in":"browser","shared":true},)"
-            R"({"id":9223372036854775807,"name":"","url":"http://","color":"","letter":"","open_in":"app",)"
+            R"({"id":"9223372036854775807","name":"","url":"http://","color":"","letter":"","open_in":"app",)"
             R"("shared":false}])");
+}
+
+// The rail page reads numbers as doubles: ids beyond 2^53 go as their digits, so that two
+// neighbours never become one.
+TEST(WriteLinksJson, IdsBeyondThePagesExactIntegersAsText) {
+  const std::vector<std::pair<std::int64_t, std::string>> cases{
+      {9007199254740991, "9007199254740991"},        {9007199254740992, "\"9007199254740992\""},
+      {9007199254740993, "\"9007199254740993\""},    {-9007199254740991, "-9007199254740991"},
+      {-9007199254740992, "\"-9007199254740992\""},  {std::numeric_limits<std::int64_t>::min(), "\"-9223372036854775808\""},
+  };
+  for (const auto& [id, written] : cases) {
+    EXPECT_EQ(write_links_json({Link{id, "", "https://x/", "", "", "app", false}}),
+              "[{\"id\":" + written + R"(,"name":"","url":"https://x/","color":"","letter":"","open_in":"app","shared":false}])")
+        << id;
+  }
 }
 
 TEST(WriteLinksJson, EscapesOnlyQuotesBackslashAndControls) {
