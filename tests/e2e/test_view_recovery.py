@@ -8,7 +8,6 @@ import os
 import pathlib
 import signal
 import sys
-import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
@@ -22,7 +21,6 @@ RAIL_WIDTH = 64
 HOME_BUTTON = "#a8e51c"
 ACCENT = "#a8e51c"
 BADGE = "#ef4444"
-ERROR_BACKGROUND = "#14201a"
 # The demo's default links: 101 (app, its page titled "(2) …"), 102 (app), 103 (browser).
 FORUM, SCHEDULE, BLOG = "#2f855a", "#2b6cb0", "#c05621"
 BLOG_URL = "https://www.orvendel.example/blog"
@@ -33,6 +31,7 @@ BADGE_COLUMN = 52    # through the badges at the buttons' top right corners
 RAIL_TEXT = "Tambah pautan (klik kanan: urus pautan)"
 HOME_TEXT = "A reloaded page must not run the last script again"
 FORUM_TEXT = "Dua topik baharu menunggu anda sejak lawatan terakhir."
+ERROR_TEXT = "Halaman ini terhenti berulang kali."
 FEED = "/notifications/feed?after="
 
 
@@ -153,30 +152,51 @@ class ViewRecoveryTest(E2ETestCase):
         self.wait_for_request(killed_at, "/forum")
         self.wait_for_rail([FORUM, SCHEDULE, BLOG], FORUM, {HOME_BUTTON})
 
-    def test_a_page_that_keeps_crashing_ends_on_an_error_page_whose_link_brings_it_back(self):
-        # Three reloads within a minute are allowed; the fourth crash shows the error page.
+    def crash_until_the_error_page(self, text):
+        """Kills the process of the view whose page holds text four times: three reloads
+        within a minute are allowed, the fourth crash shows the error page. Returns the
+        error page's process."""
         for _ in range(3):
-            loads = self.page.loads()
-            self.kill_view_holding(HOME_TEXT)
-            self.page.wait_for_load(loads + 1, timeout=15)
+            killed = self.kill_view_holding(text)
+            wait_until(lambda: set(process_tree.web_processes_holding(self.program.pid, text)) - {killed}, 15,
+                       message="the page in a new web process")
+        self.kill_view_holding(text)
+        return wait_until(lambda: process_tree.web_processes_holding(self.program.pid, ERROR_TEXT), 15,
+                          message="the error page")[0]
+
+    def accent_row(self, x, below):
+        """A row in the middle of the error page's button: the accent colour in column x
+        further down than `below`."""
+        _, height = self.env.windows.size(self.xid)
+        column = self.pixels.column(self.xid, x, 0, height)
+        rows = [y for y, color in enumerate(column) if color == ACCENT and y > below]
+        return rows and rows[len(rows) // 2]
+
+    def test_a_home_page_that_keeps_crashing_ends_on_an_error_page_whose_link_brings_it_back(self):
         loads = self.page.loads()
-        self.kill_view_holding(HOME_TEXT)
-
-        def error_page_button():
-            _, height = self.env.windows.size(self.xid)
-            width, _ = self.env.windows.size(self.xid)
-            column = self.pixels.column(self.xid, RAIL_WIDTH + (width - RAIL_WIDTH) // 2, 0, height)
-            return ERROR_BACKGROUND in column and ACCENT in column and column.index(ACCENT) + 5
-
-        row = wait_until(error_page_button, 15, message="the error page with its button")
-        self.env.screenshot("crashed-page", self.xid)
-        time.sleep(1)
-        self.assertEqual(self.page.loads(), loads)
+        error_page = self.crash_until_the_error_page(HOME_TEXT)
+        self.assertNotIn(error_page, process_tree.web_processes_holding(self.program.pid, HOME_TEXT))
+        self.assertEqual(self.page.loads(), loads + 3)
         width, _ = self.env.windows.size(self.xid)
-        self.pixels.click(self.xid, RAIL_WIDTH + (width - RAIL_WIDTH) // 2, row)
-        self.page.wait_for_load(loads + 1, timeout=15)
+        middle = RAIL_WIDTH + (width - RAIL_WIDTH) // 2
+        row = wait_until(lambda: self.accent_row(middle, 0), 15, message="the error page's button")
+        self.env.screenshot("crashed-home", self.xid)
+        self.pixels.click(self.xid, middle, row)
+        self.page.wait_for_load(loads + 4, timeout=15)
         self.assertEqual(self.page.run("return location.pathname;"), "/app")
 
+    def test_a_rail_that_keeps_crashing_ends_on_an_error_page_whose_link_brings_it_back(self):
+        self.wait_for_rail([FORUM, SCHEDULE, BLOG], HOME_BUTTON, {HOME_BUTTON})
+        self.crash_until_the_error_page(RAIL_TEXT)
+        # Below where the home button was.
+        row = wait_until(lambda: self.accent_row(RAIL_WIDTH // 2, self.button_top(1)), 15,
+                         message="the error page's button in the rail")
+        self.env.screenshot("crashed-rail", self.xid)
+        self.pixels.click(self.xid, RAIL_WIDTH // 2, row)
+        self.wait_for_rail([FORUM, SCHEDULE, BLOG], HOME_BUTTON, {HOME_BUTTON})
+        self.env.opener.clear()
+        self.click_button(3)
+        self.assertEqual(self.env.opener.wait_for(), [BLOG_URL])
 
 if __name__ == "__main__":
     main()
