@@ -2,8 +2,9 @@
 """Soak run of the real program: the demo's notification feed polled fast from the home
 view (notify and set_unread), saved-link views opened from the tray and closed by a
 changed set_links, link pages whose titles keep changing their badges, and the home view
-reloaded now and then. Every minute it prints the PSS and open file descriptors of the
-program and of its engine processes; after the first minutes they should stay flat.
+reloaded now and then. Every minute it prints the PSS, private memory and open file
+descriptors of the program and of its whole process tree; after the first minutes they
+should stay flat.
 
   sudo /usr/bin/python3 benchmarks/soak_bench.py --binary build/velkora [--minutes 30]
 
@@ -98,15 +99,16 @@ class Soak:
 
     def figures(self):
         pids = process_tree.tree(self.program.pid)
-        engine = [pid for pid in pids if pid != self.program.pid]
+        memory = {pid: process_tree.memory_kib(pid) for pid in pids}
         return {
-            "program_pss": process_tree.pss_kib(self.program.pid),
+            "program_pss": memory[self.program.pid]["pss"],
+            "program_private": memory[self.program.pid]["private"],
             "program_fds": process_tree.open_fds(self.program.pid),
-            "tree_pss": sum(process_tree.pss_kib(pid) for pid in pids),
+            "tree_pss": sum(m["pss"] for m in memory.values()),
+            "tree_private": sum(m["private"] for m in memory.values()),
             "tree_fds": sum(process_tree.open_fds(pid) for pid in pids),
-            "engine_processes": len(engine),
+            "engine_processes": len(pids) - 1,
         }
-
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -130,8 +132,8 @@ def main():
             page.wait_for_load()
             soak = Soak(env, program, page, options.poll_ms)
             soak.start_fast_poll()
-            print("minute  program PSS KiB  program fds  tree PSS KiB  tree fds  engine processes  rounds",
-                  flush=True)
+            print("minute  program PSS  private  fds    tree PSS  private  fds  engine processes  rounds"
+                  "   (KiB; private: pages no other process shares)", flush=True)
             begin = time.monotonic()
             for minute in itertools.count():
                 deadline = begin + 60 * (minute + 1)
@@ -142,8 +144,9 @@ def main():
                     if not program.is_running():
                         raise SystemExit(f"the program ended:\n{program.output()}")
                 f = soak.figures()
-                print(f"{minute + 1:6d}  {f['program_pss']:15d}  {f['program_fds']:11d}  {f['tree_pss']:12d}  "
-                      f"{f['tree_fds']:8d}  {f['engine_processes']:16d}  {soak.cycles:6d}", flush=True)
+                print(f"{minute + 1:6d}  {f['program_pss']:11d}  {f['program_private']:7d}  {f['program_fds']:3d}  "
+                      f"{f['tree_pss']:10d}  {f['tree_private']:7d}  {f['tree_fds']:3d}  "
+                      f"{f['engine_processes']:16d}  {soak.cycles:6d}", flush=True)
                 if minute + 1 >= options.minutes:
                     break
         finally:

@@ -99,15 +99,21 @@ def web_process_holding(pid, text):
     return holding[0]
 
 
-def pss_kib(pid):
-    """Proportional set size in KiB, or 0 once the process is gone."""
+def memory_kib(pid):
+    """{"pss": proportional set size, "private": pages no other process shares} in KiB;
+    zeros once the process is gone. The private figure does not move when other
+    programs map the same libraries."""
+    figures = {"pss": 0, "private": 0}
     try:
         for line in pathlib.Path(f"/proc/{pid}/smaps_rollup").read_text().splitlines():
-            if line.startswith("Pss:"):
-                return int(line.split()[1])
+            key, _, rest = line.partition(":")
+            if key == "Pss":
+                figures["pss"] = int(rest.split()[0])
+            elif key in ("Private_Clean", "Private_Dirty"):
+                figures["private"] += int(rest.split()[0])
     except OSError:
         pass
-    return 0
+    return figures
 
 
 def open_fds(pid):
