@@ -74,9 +74,11 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
         entry = state["site_pages"].get(url.path)
         if self.command == "POST" or not isinstance(entry, dict):
             return self._html(404, pages.not_found(state))
-        # A page given whole (tests' hostile pages) is sent as it stands.
+        # A page given whole (tests' hostile pages) is sent as it stands; a reply given whole too.
         if isinstance(entry.get("html"), str):
             return self._html(200, entry["html"])
+        if "body" in entry:
+            return self._canned(entry)
         return self._html(200, pages.site_page(entry))
 
     def _service(self, url, state):
@@ -166,8 +168,8 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
         body = canned.get("body", "")
         if not isinstance(body, str):
             body = json.dumps(body)
-        return self._send(int(canned.get("status", 200)),
-                          canned.get("content_type", "application/json"), body.encode())
+        return self._send(int(canned.get("status", 200)), canned.get("content_type", "application/json"),
+                          body.encode(), canned.get("headers"), canned.get("cut_after"))
 
     def _html(self, status, document):
         return self._send(status, "text/html; charset=utf-8", document.encode())
@@ -182,7 +184,7 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
     def _redirect(self, location):
         return self._send(303, "text/plain", b"", {"Location": location})
 
-    def _send(self, status, content_type, data, extra=None):
+    def _send(self, status, content_type, data, extra=None, cut_after=None):
         self.send_response(status)
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(data)))
@@ -190,6 +192,14 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
         for name, value in (extra or {}).items():
             self.send_header(name, value)
         self.end_headers()
-        if self.command != "HEAD":
-            self.wfile.write(data)
+        if self.command == "HEAD":
+            return status
+        if isinstance(cut_after, int):
+            # The connection breaks off after that many bytes of the announced body.
+            self.wfile.write(data[:cut_after])
+            self.wfile.flush()
+            self.close_connection = True
+            self.request.shutdown(2)
+            return status
+        self.wfile.write(data)
         return status

@@ -49,6 +49,9 @@ using NavigationPolicy = std::function<NavigationDecision(const url::Url&)>;
 using NewWindowPolicy = std::function<NewWindowDecision(const url::Url&, const WindowFeatures&)>;
 using TitleHandler = std::function<void(std::string_view title)>;
 using DownloadHandler = std::function<bool(Webview&, DownloadEvent&)>;
+// Runs on the event loop's thread once a view whose web process ended has its page loaded
+// again; scripts evaluated from it run in that new document.
+using RestoredHandler = std::function<void()>;
 
 struct ViewDescription {
   std::string label;
@@ -59,6 +62,7 @@ struct ViewDescription {
   NewWindowPolicy on_new_window;
   TitleHandler on_title_changed;
   DownloadHandler on_download;
+  RestoredHandler on_page_restored;
 };
 
 // A child web view of a window. Thread contract: every method may be called from any thread;

@@ -3,6 +3,8 @@
 #include <utility>
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <string_view>
 #include <variant>
 
 #include "platform/gtk/compat.h"
@@ -11,6 +13,10 @@
 #include "platform/gtk/script_bridge.h"
 #include "platform/gtk/web_engine.h"
 #include "platform/local_assets.h"
+
+namespace velkora::embedded {
+extern const std::span<const std::uint8_t> crashed_page;
+}
 
 namespace velkora::platform::gtk {
 namespace {
@@ -40,6 +46,16 @@ std::string request_address(WebKitURIRequest* request) {
 }
 
 std::string download_address(WebKitDownload* download) { return request_address(webkit_download_get_request(download)); }
+// The error page of a view that keeps crashing, as a data: address: it belongs to no origin,
+// so no command is granted to it, and its only link leads back to `address`.
+std::string crashed_page_uri(const std::string& address) {
+  constexpr std::string_view kPlaceholder = "@ADDRESS@";
+  std::string page(embedded::crashed_page.begin(), embedded::crashed_page.end());
+  GCharPtr escaped(g_markup_escape_text(address.c_str(), -1));
+  page.replace(page.find(kPlaceholder), kPlaceholder.size(), escaped.get());
+  GCharPtr encoded(g_base64_encode(reinterpret_cast<const guchar*>(page.data()), page.size()));
+  return std::string("data:text/html;charset=utf-8;base64,") + encoded.get();
+}
 
 }  // namespace
 
@@ -163,6 +179,10 @@ void ChildView::connect_signals() {
       view_.get(), "load-changed", [weak](WebKitWebView*, WebKitLoadEvent event) {
         if (auto self = weak.lock()) self->track_document(event);
       }));
+  signals_.push_back(connect_signal<void(WebKitWebView*, WebKitWebProcessTerminationReason)>(
+      view_.get(), "web-process-terminated", [weak](WebKitWebView*, WebKitWebProcessTerminationReason reason) {
+        if (auto self = weak.lock()) self->recover_from_crash(reason);
+      }));
   // Same-document changes (history state, fragment) keep the origin; anything else waits
   // for its commit.
   signals_.push_back(connect_signal<void(WebKitWebView*, GParamSpec*)>(
@@ -187,6 +207,7 @@ void ChildView::track_document(WebKitLoadEvent event) {
         judge_top_level(*document_uri_) == NavigationDecision::Deny) {
       document_uri_.reset();
     }
+    if (crashed_page_uri_ && document_uri_ != crashed_page_uri_) crashed_page_uri_.reset();
   }
   if (event == WEBKIT_LOAD_FINISHED && !first_load_finished_) {
     first_load_finished_ = true;
@@ -194,6 +215,30 @@ void ChildView::track_document(WebKitLoadEvent event) {
       compat::evaluate_script(view_.get(), script);
     }
   }
+  if (event == WEBKIT_LOAD_FINISHED && restore_pending_ && !crashed_page_uri_) {
+    restore_pending_ = false;
+    if (description_.on_page_restored) description_.on_page_restored();
+  }
+}
+
+void ChildView::recover_from_crash(WebKitWebProcessTerminationReason reason) {
+  // An ending the program asked for is no crash.
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  // Scripts wait for the page that comes back; no load of the dead one will finish.
+  first_load_finished_ = false;
+  restore_pending_ = true;
+  std::string address = crashed_page_uri_ ? crashed_address_ : document_uri_.value_or(page_address(description_.page));
+  if (reloads_.take(ReloadBudget::Clock::now())) {
+    webkit_web_view_load_uri(view_.get(), address.c_str());
+  } else {
+    show_crashed_page(std::move(address));
+  }
+}
+
+void ChildView::show_crashed_page(std::string address) {
+  crashed_page_uri_ = crashed_page_uri(address);
+  crashed_address_ = std::move(address);
+  webkit_web_view_load_uri(view_.get(), crashed_page_uri_->c_str());
 }
 
 gboolean ChildView::decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {

@@ -11,6 +11,7 @@
 
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/script_bridge.h"
+#include "platform/gtk/reload_budget.h"
 #include "platform/gtk/services.h"
 #include "platform/webview.h"
 
@@ -65,6 +66,8 @@ class ChildView final : public Webview, public std::enable_shared_from_this<Chil
   [[nodiscard]] bool judged(const std::string& address) const;
   void offer_new_window(WebKitNavigationAction* action);
   void track_document(WebKitLoadEvent event);
+  void recover_from_crash(WebKitWebProcessTerminationReason reason);
+  void show_crashed_page(std::string address);
   [[nodiscard]] Status closed_error() const;
   void place(LogicalPosition position, LogicalSize size);
 
@@ -90,9 +93,17 @@ class ChildView final : public Webview, public std::enable_shared_from_this<Chil
   // The top-level address the navigation policy last decided on.
   std::optional<Judgement> last_judgement_;
   // Scripts asked for before the first page has finished loading would run in a document that
-  // is about to be replaced; they wait for it instead and then run in order.
+  // is about to be replaced; they wait for it instead and then run in order. The same holds
+  // while a view whose web process ended loads its page again.
   bool first_load_finished_ = false;
   std::vector<std::string> pending_scripts_;
+  // A view whose web process ended loads its page again, a few times a minute at most, and
+  // beyond that shows an error page with a link back to it. Once the page itself has loaded
+  // again, on_page_restored brings it up to date.
+  ReloadBudget reloads_;
+  bool restore_pending_ = false;
+  std::optional<std::string> crashed_page_uri_;  // while the error page is loading or shown
+  std::string crashed_address_;                  // the address the error page links back to
   std::vector<SignalConnection> signals_;
   std::vector<std::unique_ptr<DownloadWatch>> downloads_;
 };

@@ -19,6 +19,7 @@ platform::Builder make_builder() {
       .with_autostart({"--hidden"})
       .with_state(Links{})
       .with_state(Active{kHomeLabel})
+      .with_state(Badges{})
       .with_dispatcher(dispatch_command)
       .with_setup(setup_app)
       .with_window_event_handler(on_main_window_event);

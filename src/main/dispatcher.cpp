@@ -6,6 +6,7 @@
 #include "src/main/link_json.h"
 #include "src/main/navigation.h"
 #include "src/main/set_links.h"
+#include "src/main/title_badges.h"
 #include "src/main/tray_menu.h"
 #include "src/main/views.h"
 
@@ -32,6 +33,7 @@ void set_unread(platform::PendingCall& call) {
   if (!n) return call.reject(n.error());
   std::string count = std::to_string(*n);
   if (auto tray = find_main_tray(call.app())) (void)tray->set_tooltip(*n == 0 ? "Velkora" : "Velkora (" + count + ")");
+  record_badge(call.app(), kHomeLabel, *n);
   eval_rail(call.app(), "window.setBadge && window.setBadge('velkora', " + count + ")");
   call.resolve(nullptr);
 }

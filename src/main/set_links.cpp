@@ -60,13 +60,17 @@ void close_stale_link_views(platform::AppHandle& app, const std::vector<Link>& k
 
 }  // namespace
 
+std::string render_links_script(const std::vector<Link>& links) {
+  return "window.renderLinks && window.renderLinks(" + write_links_json(links) + ")";
+}
+
 void set_links(platform::AppHandle& app, std::vector<Link> links) {
   // 1. Filter.
   std::vector<Link> kept = keep_web_links(std::move(links));
   // 2. Store, under the lock of Links only.
   bool changed = store_links(app, kept);
   // 3. Render, changed or not. Writing the list cannot fail, so no "[]" fallback is needed.
-  eval_rail(app, "window.renderLinks && window.renderLinks(" + write_links_json(kept) + ")");
+  eval_rail(app, render_links_script(kept));
   // 4. Only when changed.
   if (!changed) return;
   close_stale_link_views(app, kept);

@@ -6,6 +6,7 @@
 #include "context/settings.h"
 #include "src/main/downloads.h"
 #include "src/main/policies.h"
+#include "src/main/rail_restore.h"
 #include "src/main/service_script.h"
 #include "src/main/startup_options.h"
 #include "src/main/state.h"
@@ -50,7 +51,9 @@ platform::Status setup_app(platform::AppHandle& app) {
   double height = static_cast<double>(size->height) / *scale;
 
   // 6. The rail, 0 wide until saved links arrive.
-  auto rail = (*window)->add_child({.label = kRailLabel, .page = platform::LocalPage{"rail.html"}},
+  auto rail = (*window)->add_child({.label = kRailLabel,
+                                    .page = platform::LocalPage{"rail.html"},
+                                    .on_page_restored = [&app] { restore_rail(app); }},
                                    LogicalPosition{0.0, 0.0}, LogicalSize{0.0, height});
   if (!rail) return std::unexpected(rail.error());
 

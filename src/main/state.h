@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,12 @@ struct Links {
 // The label of the content view now shown.
 struct Active {
   std::string label;
+};
+
+// The last unread count sent to each rail button, by rail id. The rail page keeps them as
+// well, but a page that has to be loaded again starts without them.
+struct Badges {
+  std::map<std::string, std::uint32_t, std::less<>> counts;
 };
 
 inline constexpr const char* kHomeLabel = "velkora";

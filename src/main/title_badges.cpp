@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/json_text.h"
+#include "src/main/state.h"
 #include "src/main/views.h"
 
 namespace velkora::shell {
@@ -72,10 +73,18 @@ std::uint32_t unread_from_title(std::string_view title) {
   return count;
 }
 
+std::string set_badge_script(std::string_view rail_id, std::uint32_t count) {
+  return "window.setBadge && window.setBadge(" + platform::json_string(rail_id) + ", " + std::to_string(count) + ")";
+}
+
+void record_badge(platform::AppHandle& app, std::string_view rail_id, std::uint32_t count) {
+  app.state<Badges>().with([&](Badges& badges) { badges.counts.insert_or_assign(std::string(rail_id), count); });
+}
+
 void on_title_changed(platform::AppHandle& app, std::string_view link_id, std::string_view title) {
   std::uint32_t count = unread_from_title(title);
-  eval_rail(app, "window.setBadge && window.setBadge(" + platform::json_string(link_id) + ", " +
-                     std::to_string(count) + ")");
+  record_badge(app, link_id, count);
+  eval_rail(app, set_badge_script(link_id, count));
 }
 
 }  // namespace velkora::shell

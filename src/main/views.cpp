@@ -42,6 +42,10 @@ std::string_view rail_id(std::string_view label) {
   return label;
 }
 
+std::string rail_active_script(std::string_view label) {
+  return "window.railActive && window.railActive(" + platform::json_string(rail_id(label)) + ")";
+}
+
 void activate_view(platform::AppHandle& app, std::string_view label) {
   // 1. The window.
   auto window = app.window(kMainLabel);
@@ -60,7 +64,7 @@ void activate_view(platform::AppHandle& app, std::string_view label) {
   // 3. Recorded whether or not the view exists.
   app.state<Active>().with([&](Active& active) { active.label = std::string(label); });
   // 4. The rail's mark.
-  eval_rail(app, "window.railActive && window.railActive(" + platform::json_string(rail_id(label)) + ")");
+  eval_rail(app, rail_active_script(label));
 }
 
 void eval_rail(platform::AppHandle& app, std::string script) {

@@ -24,6 +24,9 @@ void show_main(platform::AppHandle& app);
 // The rail's id of a view label: every leading "bm-" removed.
 [[nodiscard]] std::string_view rail_id(std::string_view label);
 
+// The rail script that marks the button of the view with the label.
+[[nodiscard]] std::string rail_active_script(std::string_view label);
+
 // The window-event handler: a resize or scale change lays out again; a close request hides
 // the window and is vetoed.
 void on_main_window_event(platform::AppHandle& app, platform::Window& window, platform::WindowEvent& event);

@@ -15,16 +15,17 @@ using platform::Registration;
 TEST(Startup, RegistersTheChainInOrder) {
   platform::Builder builder = make_builder();
   const auto& records = builder.registrations();
-  ASSERT_EQ(records.size(), 9u);
+  ASSERT_EQ(records.size(), 10u);
   std::vector<Registration> kinds;
   for (const auto& r : records) kinds.push_back(r.kind);
   EXPECT_EQ(kinds, (std::vector<Registration>{Registration::SingleInstance, Registration::Notifications,
                                               Registration::Opener, Registration::Autostart, Registration::State,
-                                              Registration::State, Registration::Dispatcher, Registration::Setup,
+                                              Registration::State, Registration::State, Registration::Dispatcher, Registration::Setup,
                                               Registration::WindowEventHandler}));
   EXPECT_EQ(records[3].launch_args, std::vector<std::string>{"--hidden"});
   EXPECT_EQ(records[4].state_type, std::type_index(typeid(Links)));
   EXPECT_EQ(records[5].state_type, std::type_index(typeid(Active)));
+  EXPECT_EQ(records[6].state_type, std::type_index(typeid(Badges)));
 }
 
 TEST(Startup, SharedStateStartsEmptyAndHome) {
