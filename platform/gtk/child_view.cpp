@@ -7,6 +7,7 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/file_names.h"
 #include "platform/gtk/compat.h"
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/reserved_file.h"
@@ -338,7 +339,8 @@ void ChildView::take_download(WebKitDownload* download) {
         }
         // The engine would fail on an existing file and then delete it: it only ever gets a
         // name that was free, made here, and may write over that file and nothing else.
-        auto reserved = ReservedFile::reserve(event.destination);
+        auto reserved =
+            ReservedFile::reserve(event.destination, kMaxFileNameBytes - compat::kDownloadPartSuffix.size());
         if (!reserved) {
           webkit_download_cancel(download);  // heard of as a failed download
           return TRUE;

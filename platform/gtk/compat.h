@@ -5,6 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include <string>
+#include <string_view>
 
 #if !WEBKIT_CHECK_VERSION(2, 40, 0)
 #error "WebKitGTK 2.40 or later is needed: the script bridge answers calls through script message replies"
@@ -25,6 +26,9 @@ inline std::string download_destination_from_path(const std::string& path) {
   g_free(uri);
   return text;
 }
+
+// While a download runs the engine writes beside its destination, under this suffix.
+inline constexpr std::string_view kDownloadPartSuffix = ".wkdownload";
 
 inline std::string download_path_from_destination(const char* destination) {
   if (!destination) return {};

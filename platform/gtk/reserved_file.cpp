@@ -23,11 +23,11 @@ constexpr int kFolderMode = 0755;
 
 }  // namespace
 
-Result<ReservedFile> ReservedFile::reserve(const std::filesystem::path& wanted) {
+Result<ReservedFile> ReservedFile::reserve(const std::filesystem::path& wanted, std::size_t max_name_bytes) {
   const std::filesystem::path folder = wanted.parent_path();
   const std::string name = wanted.filename().string();
   for (unsigned n = 0; n <= kMaxNumber; ++n) {
-    std::filesystem::path candidate = folder / numbered_file_name(name, n);
+    std::filesystem::path candidate = folder / numbered_file_name(name, n, max_name_bytes);
     const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kFileMode);
     if (fd < 0) {
       if (errno == EEXIST) continue;

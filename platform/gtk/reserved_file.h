@@ -15,7 +15,8 @@ namespace velkora::platform::gtk {
 // file made here.
 class ReservedFile {
  public:
-  [[nodiscard]] static Result<ReservedFile> reserve(const std::filesystem::path& wanted);
+  // Names are cut to max_name_bytes (keeping the extension).
+  [[nodiscard]] static Result<ReservedFile> reserve(const std::filesystem::path& wanted, std::size_t max_name_bytes);
 
   [[nodiscard]] const std::filesystem::path& path() const { return path_; }
   // Removes the file when it is still the empty one made by `reserve`.
