@@ -4,6 +4,7 @@ the pages of the saved links on the other site's host."""
 import http.server
 import json
 import pathlib
+import socket
 import urllib.parse
 
 import demo_state
@@ -41,6 +42,9 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
     sys_version = ""
 
     def setup(self):
+        # Headers and body go out in separate writes: with Nagle's algorithm the body
+        # would wait for the client's delayed ACK (~40 ms a reply).
+        self.request.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         # The handshake runs here, on the request's own thread, so one stalled
         # client cannot hold up the accepting loop.
         self.request = self.server.tls_context.wrap_socket(self.request, server_side=True)

@@ -31,7 +31,13 @@ void register_single_instance(GApplication* application) {
 
 }  // namespace
 
-Backend::Backend(int argc, char** argv) : args_(argv, argv + argc) {}
+Backend::Backend(int argc, char** argv) : args_(argv, argv + argc) {
+  // The views never composite (WebEngine's acceleration policy), yet without this the engine
+  // still loads and sets up GL on the main thread before the first web process starts
+  // (~20-25 ms of every start). Set here, while the process has no other thread to race
+  // with; a value the user set wins.
+  setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
+}
 
 Result<std::unique_ptr<App>> Backend::build(Builder builder, std::unique_ptr<AppContext> context) {
   if (!context) return fail(ErrorKind::Build, "no application context");

@@ -115,7 +115,6 @@ Status ChildView::build(GtkLayout* layout, LogicalPosition position, LogicalSize
   layout_ = layout;
   gtk_layout_put(layout_, GTK_WIDGET(view_.get()), pixels(position.x), pixels(position.y));
   place(position, size);
-  gtk_widget_show(GTK_WIDGET(view_.get()));
   webkit_web_view_load_uri(view_.get(), page_address(description_.page).c_str());
   return {};
 }
@@ -375,7 +374,22 @@ Status ChildView::closed_error() const { return fail(ErrorKind::Webview, "view "
 void ChildView::place(LogicalPosition position, LogicalSize size) {
   GtkWidget* widget = GTK_WIDGET(view_.get());
   gtk_layout_move(layout_, widget, pixels(position.x), pixels(position.y));
-  gtk_widget_set_size_request(widget, std::max(0, pixels(size.width)), std::max(0, pixels(size.height)));
+  const int width = std::max(0, pixels(size.width));
+  const int height = std::max(0, pixels(size.height));
+  // A view allocated 0 pixels wide can hold its document back by ~0.5 s once it widens: one
+  // with no room is hidden instead and keeps its last size; it still loads its page.
+  collapsed_ = width == 0 || height == 0;
+  if (!collapsed_) gtk_widget_set_size_request(widget, width, height);
+  update_visibility();
+}
+
+void ChildView::update_visibility() {
+  GtkWidget* widget = GTK_WIDGET(view_.get());
+  if (shown_ && !collapsed_) {
+    gtk_widget_show(widget);
+  } else {
+    gtk_widget_hide(widget);
+  }
 }
 
 Result<url::Url> ChildView::url() const {
@@ -400,7 +414,8 @@ Status ChildView::set_bounds(LogicalPosition position, LogicalSize size) {
 Status ChildView::show() {
   return services_.main.run([this]() -> Status {
     if (closed_) return closed_error();
-    gtk_widget_show(GTK_WIDGET(view_.get()));
+    shown_ = true;
+    update_visibility();
     return {};
   });
 }
@@ -408,7 +423,8 @@ Status ChildView::show() {
 Status ChildView::hide() {
   return services_.main.run([this]() -> Status {
     if (closed_) return closed_error();
-    gtk_widget_hide(GTK_WIDGET(view_.get()));
+    shown_ = false;
+    update_visibility();
     return {};
   });
 }

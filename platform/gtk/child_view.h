@@ -70,6 +70,7 @@ class ChildView final : public Webview, public std::enable_shared_from_this<Chil
   void show_crashed_page(std::string address);
   [[nodiscard]] Status closed_error() const;
   void place(LogicalPosition position, LogicalSize size);
+  void update_visibility();
 
   Services services_;
   std::string window_label_;
@@ -79,6 +80,8 @@ class ChildView final : public Webview, public std::enable_shared_from_this<Chil
   GObjectPtr<WebKitUserContentManager> content_;
   GObjectPtr<WebKitWebView> view_;
   bool closed_ = false;
+  bool shown_ = true;       // as show() and hide() left it
+  bool collapsed_ = false;  // placed with no width or height
   // The address of the top-level document that is there now: a navigation that has started
   // but not committed leaves it as it was, so a call from the old document never borrows
   // the address it is leaving for.

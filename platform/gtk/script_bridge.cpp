@@ -33,6 +33,12 @@ struct PendingReply {
 };
 
 void send_reply(PendingReply& pending, const CallOutcome& outcome) {
+  // Every command of the program answers null: no text to write and parse again.
+  if (outcome && outcome->is_null()) {
+    auto value = adopt(jsc_value_new_null(pending.context.get()));
+    webkit_script_message_reply_return_value(pending.reply.get(), value.get());
+    return;
+  }
   if (outcome) {
     const std::string text = outcome->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (auto value = adopt(jsc_value_new_from_json(pending.context.get(), text.c_str()))) {
@@ -51,6 +57,8 @@ CallResponder make_responder(const MainThread& main, JSCValue* message, WebKitSc
   auto pending = std::make_shared<PendingReply>(PendingReply{
       retain(jsc_value_get_context(message)), ReplyPtr(webkit_script_message_reply_ref(reply)), std::move(slot)});
   return [&main, pending](CallOutcome outcome) {
+    // An answer given on the main thread (the inline commands) goes out at once.
+    if (main.is_current()) return send_reply(*pending, outcome);
     main.post([answer = std::move(*pending), outcome = std::move(outcome)]() mutable { send_reply(answer, outcome); });
   };
 }

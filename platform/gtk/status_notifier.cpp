@@ -184,7 +184,10 @@ void StatusNotifierTray::emit_item_signal(const char* name) {
 
 Status StatusNotifierTray::set_tooltip(std::string tooltip) {
   return main_.run([&]() -> Status {
-    tooltip_ = bus_text(tooltip, kMaxLabelBytes);
+    std::string text = bus_text(tooltip, kMaxLabelBytes);
+    // The host re-reads the tooltip on every signal; the same text again is nothing new.
+    if (text == tooltip_) return {};
+    tooltip_ = std::move(text);
     emit_item_signal("NewToolTip");
     return {};
   });
