@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/url/url.h"
-#include "tests/conformance/url/wpt_data.h"
+#include "url/url.h"
+#include "wpt_data.h"
 
 namespace velkora::url::conformance {
 namespace {

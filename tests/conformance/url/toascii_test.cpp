@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/url/idna.h"
-#include "platform/url/url.h"
-#include "platform/url/utf8.h"
-#include "tests/conformance/url/wpt_data.h"
+#include "url/idna.h"
+#include "url/url.h"
+#include "url/utf8.h"
+#include "wpt_data.h"
 
 namespace velkora::url::conformance {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/conformance/url/wpt_data.h"
+#include "wpt_data.h"
 
 #include <filesystem>
 #include <fstream>

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/url/url.h"
-#include "platform/urlpattern/url_pattern.h"
+#include "url/url.h"
+#include "url/pattern/url_pattern.h"
 
-namespace velkora::urlpattern {
+namespace velkora::url::pattern {
 namespace {
 
 using nlohmann::json;
@@ -327,4 +327,4 @@ TEST(UrlPatternTestData, EveryEntryBehavesAsWebPlatformTestsExpect) {
 }
 
 }  // namespace
-}  // namespace velkora::urlpattern
+}  // namespace velkora::url::pattern

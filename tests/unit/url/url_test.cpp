@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string>
 
-#include "platform/url/percent_encoding.h"
-#include "platform/url/url.h"
+#include "url/percent_encoding.h"
+#include "url/url.h"
 
 namespace velkora::url {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "platform/url/url.h"
-#include "platform/urlpattern/url_pattern.h"
+#include "url/url.h"
+#include "url/pattern/url_pattern.h"
 
-namespace velkora::urlpattern {
+namespace velkora::url::pattern {
 namespace {
 
 constexpr std::string_view kServiceOriginPattern = "https://app.velkora.example/*";
@@ -100,4 +100,4 @@ TEST(ServiceOriginPattern, ExecReportsTheWildcardCaptures) {
 }
 
 }  // namespace
-}  // namespace velkora::urlpattern
+}  // namespace velkora::url::pattern
