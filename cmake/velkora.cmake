@@ -1,10 +1,3 @@
-# Adds a folder that holds its own CMakeLists.txt; folders still being written are skipped.
-function(velkora_add_if_present dir)
-  if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
-    add_subdirectory(${dir})
-  endif()
-endfunction()
-
 # A library made of every .cpp file directly inside the current folder.
 function(velkora_folder_library name)
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -36,7 +29,7 @@ endfunction()
 function(velkora_test_folder name label)
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
-    return()
+    message(FATAL_ERROR "test folder ${CMAKE_CURRENT_SOURCE_DIR} holds no .cpp file")
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
