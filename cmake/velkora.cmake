@@ -25,7 +25,8 @@ const std::span<const std::uint8_t> ${symbol}{data, sizeof data};
   target_sources(${target} PRIVATE "${out}")
 endfunction()
 
-# One GoogleTest executable per test folder; each test case becomes a CTest test.
+# One GoogleTest executable per test folder; each test case becomes a CTest test, named by
+# gtest (a parameterised case by its table's name generator, never by a dump of its value).
 function(velkora_test_folder name label)
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
@@ -33,5 +34,5 @@ function(velkora_test_folder name label)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} NO_PRETTY_VALUES PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
 endfunction()
