@@ -66,7 +66,7 @@ TEST(UrlWptSetters, EveryCaseChangesTheUrlAsExpected) {
     }
   }
   tally.print();
-  EXPECT_EQ(tally.passed(), tally.total());
+  EXPECT_EQ(tally.failed(), 0);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(UrlWptUrlTestData, EveryCaseParsesAsExpected) {
     }
   }
   tally.print();
-  EXPECT_EQ(tally.passed(), tally.total());
+  EXPECT_EQ(tally.failed(), 0);
 }
 
 }  // namespace
