@@ -15,7 +15,7 @@
 #include "context/manifest_map.h"
 #include "context/service_origin_pattern.h"
 #include "context/settings.h"
-#include "platform/url/url.h"
+#include "url/url.h"
 
 namespace velkora::context {
 namespace {

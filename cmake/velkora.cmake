@@ -1,10 +1,3 @@
-# Adds a folder that holds its own CMakeLists.txt; folders still being written are skipped.
-function(velkora_add_if_present dir)
-  if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
-    add_subdirectory(${dir})
-  endif()
-endfunction()
-
 # A library made of every .cpp file directly inside the current folder.
 function(velkora_folder_library name)
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -32,13 +25,14 @@ const std::span<const std::uint8_t> ${symbol}{data, sizeof data};
   target_sources(${target} PRIVATE "${out}")
 endfunction()
 
-# One GoogleTest executable per test folder; each test case becomes a CTest test.
+# One GoogleTest executable per test folder; each test case becomes a CTest test, named by
+# gtest (a parameterised case by its table's name generator, never by a dump of its value).
 function(velkora_test_folder name label)
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
-    return()
+    message(FATAL_ERROR "test folder ${CMAKE_CURRENT_SOURCE_DIR} holds no .cpp file")
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} NO_PRETTY_VALUES PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
 endfunction()

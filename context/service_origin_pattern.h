@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/url/url.h"
-#include "platform/urlpattern/error.h"
-#include "platform/urlpattern/url_pattern.h"
+#include "url/url.h"
+#include "url/pattern/error.h"
+#include "url/pattern/url_pattern.h"
 
 namespace velkora::context {
 
@@ -15,18 +15,18 @@ namespace velkora::context {
 // the compiled pattern; matching reads nothing else.
 class OriginPattern {
  public:
-  OriginPattern(std::string source, std::shared_ptr<const urlpattern::UrlPattern> compiled)
+  OriginPattern(std::string source, std::shared_ptr<const url::pattern::UrlPattern> compiled)
       : source_(std::move(source)), compiled_(std::move(compiled)) {}
 
   [[nodiscard]] const std::string& source() const { return source_; }
-  [[nodiscard]] const urlpattern::UrlPattern& compiled() const { return *compiled_; }
+  [[nodiscard]] const url::pattern::UrlPattern& compiled() const { return *compiled_; }
 
   // True when all eight components of the page's URL match.
   [[nodiscard]] bool matches(const url::Url& page) const { return compiled_->test(page); }
 
  private:
   std::string source_;
-  std::shared_ptr<const urlpattern::UrlPattern> compiled_;
+  std::shared_ptr<const url::pattern::UrlPattern> compiled_;
 };
 
 // "https://" + service host + "/*".
@@ -35,9 +35,9 @@ class OriginPattern {
 // Compiles a constructor string into an origin pattern: the URL Pattern standard's parse,
 // then a host without a port means the default port, a missing protocol is an error, and an
 // absent or empty search or hash, or a path name absent, empty or "/", matches anything.
-[[nodiscard]] std::expected<OriginPattern, urlpattern::Error> parse_origin_pattern(std::string_view text);
+[[nodiscard]] std::expected<OriginPattern, url::pattern::Error> parse_origin_pattern(std::string_view text);
 
 // parse_origin_pattern of service_origin_pattern(), compiled anew on every call.
-[[nodiscard]] std::expected<OriginPattern, urlpattern::Error> parse_service_origin_pattern();
+[[nodiscard]] std::expected<OriginPattern, url::pattern::Error> parse_service_origin_pattern();
 
 }  // namespace velkora::context

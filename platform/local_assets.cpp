@@ -6,8 +6,8 @@
 #include <optional>
 #include <utility>
 
-#include "platform/url/percent_encoding.h"
-#include "platform/url/utf8.h"
+#include "url/percent_encoding.h"
+#include "url/utf8.h"
 
 namespace velkora::platform {
 namespace {

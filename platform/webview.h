@@ -11,7 +11,7 @@
 
 #include "platform/error.h"
 #include "platform/geometry.h"
-#include "platform/url/url.h"
+#include "url/url.h"
 
 namespace velkora::platform {
 

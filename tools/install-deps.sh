@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake ninja-build g++ pkg-config git
+  cmake ninja-build g++ pkg-config git clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libbrotli-dev libpcre2-dev libicu-dev libpng-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libdbusmenu-glib-dev

@@ -10,7 +10,7 @@
 #include "platform/access_control.h"
 #include "platform/gtk/call_budget.h"
 #include "platform/pending_call.h"
-#include "platform/url/url.h"
+#include "url/url.h"
 
 namespace velkora::platform::gtk {
 

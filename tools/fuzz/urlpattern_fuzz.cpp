@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/url/url.h"
-#include "platform/urlpattern/url_pattern.h"
+#include "url/url.h"
+#include "url/pattern/url_pattern.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view pattern_text = input.substr(0, newline);
   std::string_view url_text = newline == std::string_view::npos ? "https://app.velkora.example/" : input.substr(newline + 1);
 
-  (void)velkora::urlpattern::parse_constructor_string(pattern_text);
-  auto pattern = velkora::urlpattern::UrlPattern::create(pattern_text, "https://app.velkora.example/");
+  (void)velkora::url::pattern::parse_constructor_string(pattern_text);
+  auto pattern = velkora::url::pattern::UrlPattern::create(pattern_text, "https://app.velkora.example/");
   if (!pattern) return 0;
   (void)pattern->test(url_text);
   if (auto url = velkora::url::parse(url_text)) (void)pattern->test(*url);

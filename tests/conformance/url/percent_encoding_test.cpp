@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/url/url.h"
-#include "tests/conformance/url/wpt_data.h"
+#include "url/url.h"
+#include "wpt_data.h"
 
 namespace velkora::url::conformance {
 namespace {
@@ -22,7 +22,7 @@ TEST(UrlWptPercentEncoding, QueryAndFragmentAreUtf8Encoded) {
     const std::string input = test.at("input").get<std::string>();
     for (const auto& [encoding, output] : test.at("output").items()) {
       if (is_legacy_document_encoding(encoding)) {
-        tally.skip();
+        tally.skip("is_legacy_document_encoding");
         continue;
       }
       const auto url = parse("https://doesnotmatter.invalid/?" + input + "#" + input);
@@ -35,7 +35,7 @@ TEST(UrlWptPercentEncoding, QueryAndFragmentAreUtf8Encoded) {
     }
   }
   tally.print();
-  EXPECT_EQ(tally.passed(), tally.total());
+  EXPECT_EQ(tally.failed(), 0);
 }
 
 }  // namespace

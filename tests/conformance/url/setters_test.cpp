@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/url/url.h"
-#include "tests/conformance/url/wpt_data.h"
+#include "url/url.h"
+#include "wpt_data.h"
 
 namespace velkora::url::conformance {
 namespace {
@@ -66,7 +66,7 @@ TEST(UrlWptSetters, EveryCaseChangesTheUrlAsExpected) {
     }
   }
   tally.print();
-  EXPECT_EQ(tally.passed(), tally.total());
+  EXPECT_EQ(tally.failed(), 0);
 }
 
 }  // namespace

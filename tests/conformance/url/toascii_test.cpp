@@ -3,29 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "platform/url/idna.h"
-#include "platform/url/url.h"
-#include "platform/url/utf8.h"
-#include "tests/conformance/url/wpt_data.h"
+#include "idna_version.h"
+#include "url/url.h"
+#include "wpt_data.h"
 
 namespace velkora::url::conformance {
 namespace {
-
-// These code points were disallowed by the UTS #46 mapping table of Unicode 15.0 and are mapped or
-// ignored since (U+1E9E in 15.1, the others in 16.0). Which way a case with one of them goes is
-// decided by the linked ICU's data, so such a case only holds with Unicode 16 data or newer.
-bool needs_idna_data_newer_than_icu(const std::string& input) {
-  if (idna_unicode_version() >= UnicodeVersion{16, 0}) return false;
-  for (char32_t c : utf8_decode_without_bom(input)) {
-    switch (c) {
-      case 0x04C0: case 0x180E: case 0x1E9E: case 0x206B: case 0x2183: case 0x2F868:
-        return true;
-      default:
-        break;
-    }
-  }
-  return false;
-}
 
 // Each case runs three ways: in a parsed URL, and through the host and hostname setters.
 bool check_case(const std::string& input, const std::optional<std::string>& output, std::string& why) {
@@ -71,8 +54,8 @@ TEST(UrlWptToAscii, EveryCaseMapsAsExpected) {
     const std::string input = test.at("input").get<std::string>();
     std::optional<std::string> output;
     if (!test.at("output").is_null()) output = test.at("output").get<std::string>();
-    if (needs_idna_data_newer_than_icu(input)) {
-      tally.skip();
+    if (needs_idna_data_newer_than_icu(input, output)) {
+      tally.skip("needs_idna_data_newer_than_icu");
       continue;
     }
     std::string why;
@@ -81,7 +64,7 @@ TEST(UrlWptToAscii, EveryCaseMapsAsExpected) {
     if (!passed) ADD_FAILURE() << "input \"" << input << "\": " << why;
   }
   tally.print();
-  EXPECT_EQ(tally.passed(), tally.total());
+  EXPECT_EQ(tally.failed(), 0);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/url/url.h"
-#include "tests/conformance/url/wpt_data.h"
+#include "url/url.h"
+#include "wpt_data.h"
 
 namespace velkora::url::conformance {
 namespace {
@@ -55,7 +55,7 @@ TEST(UrlWptUrlTestData, EveryCaseParsesAsExpected) {
     }
   }
   tally.print();
-  EXPECT_EQ(tally.passed(), tally.total());
+  EXPECT_EQ(tally.failed(), 0);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-#include "tests/conformance/url/wpt_data.h"
+#include "wpt_data.h"
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <sstream>
+
+#include "usv_string.h"
 
 namespace velkora::url::conformance {
 
@@ -12,7 +14,9 @@ std::optional<nlohmann::json> load_wpt(std::string_view relative_path) {
   const std::filesystem::path path = std::filesystem::path(wpt_dir()) / relative_path;
   std::ifstream file(path);
   if (!file) return std::nullopt;
-  return nlohmann::json::parse(file);
+  std::stringstream text;
+  text << file.rdbuf();
+  return nlohmann::json::parse(velkora::conformance::replace_lone_surrogate_escapes(text.str()));
 }
 
 std::optional<std::string> get_attribute(const Url& url, std::string_view name) {
@@ -28,12 +32,6 @@ std::optional<std::string> get_attribute(const Url& url, std::string_view name) 
   if (name == "search") return url.search();
   if (name == "hash") return url.hash();
   return std::nullopt;
-}
-
-void Tally::print() const {
-  std::cout << file_ << ": " << passed_ << "/" << total_ << " passed";
-  if (skipped_ > 0) std::cout << ", " << skipped_ << " skipped";
-  std::cout << std::endl;
 }
 
 }  // namespace velkora::url::conformance

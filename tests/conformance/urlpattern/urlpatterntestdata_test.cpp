@@ -14,59 +14,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/url/url.h"
-#include "platform/urlpattern/url_pattern.h"
+#include "tally.h"
+#include "usv_string.h"
+#include "url/url.h"
+#include "url/pattern/url_pattern.h"
 
-namespace velkora::urlpattern {
+namespace velkora::url::pattern {
 namespace {
 
 using nlohmann::json;
 
 const std::filesystem::path kDataFile =
     std::filesystem::path(VELKORA_WPT_DIR) / "urlpattern" / "resources" / "urlpatterntestdata.json";
-
-// JavaScript strings may hold lone surrogates, which WebIDL turns into U+FFFD on the way to a
-// USVString argument; the JSON reader refuses them, so they are replaced in the text first.
-std::string replace_lone_surrogate_escapes(const std::string& text) {
-  const auto hex_at = [&text](std::size_t at) -> std::optional<unsigned> {
-    if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') return std::nullopt;
-    unsigned value = 0;
-    for (std::size_t i = at + 2; i < at + 6; ++i) {
-      const char c = text[i];
-      if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
-      value = value * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::tolower(c) - 'a' + 10));
-    }
-    return value;
-  };
-  std::string result;
-  for (std::size_t i = 0; i < text.size();) {
-    if (text[i] != '\\') {
-      result += text[i++];
-      continue;
-    }
-    const std::optional<unsigned> unit = hex_at(i);
-    if (!unit) {
-      result.append(text, i, 2);
-      i += 2;
-      continue;
-    }
-    if (*unit >= 0xD800 && *unit <= 0xDBFF) {
-      const std::optional<unsigned> trail = hex_at(i + 6);
-      if (trail && *trail >= 0xDC00 && *trail <= 0xDFFF) {
-        result.append(text, i, 12);
-        i += 12;
-        continue;
-      }
-      result += "\\uFFFD";
-    } else if (*unit >= 0xDC00 && *unit <= 0xDFFF) {
-      result += "\\uFFFD";
-    } else {
-      result.append(text, i, 6);
-    }
-    i += 6;
-  }
-  return result;
-}
 
 struct ComponentAccess {
   const char* name;
@@ -213,7 +172,7 @@ std::vector<std::string> run_entry(const json& entry) {
   const bool expects_construction_error = entry.contains("expected_obj") && entry["expected_obj"] == "error";
 
   if (has_untyped_constructor_arguments(pattern_arguments)) {
-    if (!expects_construction_error) failures.push_back("untyped constructor arguments that JavaScript accepts");
+    failures.push_back("untyped constructor arguments that JavaScript accepts");
     return failures;
   }
   auto pattern = construct(pattern_arguments);
@@ -236,8 +195,8 @@ std::vector<std::string> run_entry(const json& entry) {
 
   const json inputs = entry.value("inputs", json::array());
   const json& expected_match = entry["expected_match"];
-  if (expected_match.is_string()) {  // "error"
-    if (!has_untyped_match_arguments(inputs)) failures.push_back("expected a TypeError from test()");
+  if (expected_match.is_string()) {  // "error", which only an untyped argument shape can cause
+    failures.push_back("expected a TypeError from test()");
     return failures;
   }
 
@@ -299,13 +258,22 @@ TEST(UrlPatternTestData, EveryEntryBehavesAsWebPlatformTestsExpect) {
   std::ifstream file(kDataFile);
   std::stringstream text;
   text << file.rdbuf();
-  const json entries = json::parse(replace_lone_surrogate_escapes(text.str()));
+  const json entries = json::parse(conformance::replace_lone_surrogate_escapes(text.str()));
 
-  int passed = 0;
-  int skipped = 0;
+  conformance::Tally tally("urlpatterntestdata.json");
   for (const json& entry : entries) {
+    // A TypeError of JavaScript for an argument shape that the typed API cannot be called with.
+    if (has_untyped_constructor_arguments(entry["pattern"]) && entry.value("expected_obj", json()) == "error") {
+      tally.skip("has_untyped_constructor_arguments");
+      continue;
+    }
+    if (entry.value("expected_match", json()) == "error" &&
+        has_untyped_match_arguments(entry.value("inputs", json::array()))) {
+      tally.skip("has_untyped_match_arguments");
+      continue;
+    }
     if (needs_ecmascript_empty_iteration_rule(entry)) {
-      ++skipped;
+      tally.skip("needs_ecmascript_empty_iteration_rule");
       continue;
     }
     std::vector<std::string> failures;
@@ -314,17 +282,15 @@ TEST(UrlPatternTestData, EveryEntryBehavesAsWebPlatformTestsExpect) {
     } catch (const json::exception& error) {
       failures.push_back(std::string("entry not understood: ") + error.what());
     }
-    if (failures.empty()) {
-      ++passed;
-      continue;
-    }
+    tally.record(failures.empty());
+    if (failures.empty()) continue;
     std::string message = "pattern " + entry["pattern"].dump() + " inputs " + entry.value("inputs", json::array()).dump();
     for (const std::string& failure : failures) message += "\n  " + failure;
     ADD_FAILURE() << message;
   }
-  std::cout << "urlpatterntestdata.json: " << passed << " of " << entries.size() << " entries pass, " << skipped
-            << " skipped (needs the ECMAScript empty-iteration rule, which PCRE2 lacks)\n";
+  tally.print();
+  EXPECT_EQ(tally.failed(), 0);
 }
 
 }  // namespace
-}  // namespace velkora::urlpattern
+}  // namespace velkora::url::pattern

@@ -12,7 +12,7 @@
 #include "context/app_context.h"
 #include "context/settings.h"
 #include "platform/access_control.h"
-#include "platform/url/url.h"
+#include "url/url.h"
 
 namespace velkora::context {
 namespace {

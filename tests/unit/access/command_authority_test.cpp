@@ -79,7 +79,7 @@ TEST(CommandAuthority, GrantsTheRailTwoLocalCommandsAndTheHomeViewTheRestRemotel
 
 // Each remote grant compiled the pattern itself; a copy of a grant shares its grant's.
 TEST(CommandAuthority, EveryRemoteGrantOwnsItsCompiledPattern) {
-  std::set<const urlpattern::UrlPattern*> compiled;
+  std::set<const url::pattern::UrlPattern*> compiled;
   for (const auto& [key, grants] : built_authority().allowed()) {
     if (const auto* origin = std::get_if<OriginPattern>(&grants.front().origin)) compiled.insert(&origin->compiled());
   }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "context/permission_manifest.h"
-#include "platform/url/url.h"
-#include "platform/urlpattern/url_pattern.h"
+#include "url/url.h"
+#include "url/pattern/url_pattern.h"
 
 namespace velkora::context {
 namespace {
@@ -172,7 +172,7 @@ TEST(ManifestMap, OpenerScopePermissionCarriesFourSchemePatternsAndNoCommand) {
   const std::vector<std::string> other_scheme = {"tel:1", "mailto:a@b.example", "https://a.example/",
                                                  "http://a.example/"};
   for (std::size_t i = 0; i < 4; ++i) {
-    auto pattern = urlpattern::UrlPattern::create((*scope.allow_scope)[i].at("url").get<std::string>());
+    auto pattern = url::pattern::UrlPattern::create((*scope.allow_scope)[i].at("url").get<std::string>());
     ASSERT_TRUE(pattern.has_value()) << (*scope.allow_scope)[i].dump();
     for (const std::string& address : addresses[i]) EXPECT_TRUE(pattern->test(address)) << address;
     EXPECT_FALSE(pattern->test(other_scheme[i])) << other_scheme[i];

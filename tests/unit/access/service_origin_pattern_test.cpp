@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "context/settings.h"
-#include "platform/url/url.h"
+#include "url/url.h"
 
 namespace velkora::context {
 namespace {
@@ -20,7 +20,7 @@ TEST(ServiceOriginPattern, IsTheServiceHostOverHttpsWithEveryPath) {
   auto pattern = parse_service_origin_pattern();
   ASSERT_TRUE(pattern.has_value()) << pattern.error().message;
   EXPECT_EQ(pattern->source(), text);
-  const urlpattern::UrlPattern& compiled = pattern->compiled();
+  const url::pattern::UrlPattern& compiled = pattern->compiled();
   EXPECT_EQ(compiled.protocol(), "https");
   EXPECT_EQ(compiled.username(), "*");
   EXPECT_EQ(compiled.password(), "*");
@@ -56,7 +56,7 @@ TEST_P(OriginPatternText, CompilesWithItsAdjustmentsOrFails) {
     return;
   }
   ASSERT_TRUE(pattern.has_value()) << pattern.error().message;
-  const urlpattern::UrlPattern& p = pattern->compiled();
+  const url::pattern::UrlPattern& p = pattern->compiled();
   EXPECT_EQ((std::vector<std::string>{p.protocol(), p.username(), p.password(), p.hostname(), p.port(), p.pathname(),
                                       p.search(), p.hash()}),
             *c.components);

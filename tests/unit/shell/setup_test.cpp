@@ -132,6 +132,7 @@ TEST(Setup, LaysOutWithTheRailClosed) {
 }
 
 struct HiddenCase {
+  const char* name;
   std::vector<std::string> args;
   bool hidden;
 };
@@ -148,16 +149,17 @@ TEST_P(HiddenFlag, OnlyTheExactArgumentHides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Args, HiddenFlag,
-                         testing::Values(HiddenCase{{"velkora"}, false}, HiddenCase{{"velkora", "--hidden"}, true},
-                                         HiddenCase{{"velkora", "x", "--hidden", "y"}, true},
-                                         HiddenCase{{"--hidden"}, true},  // the program's path counts too
-                                         HiddenCase{{"velkora", "--Hidden"}, false},
-                                         HiddenCase{{"velkora", "-hidden"}, false},
-                                         HiddenCase{{"velkora", "---hidden"}, false},
-                                         HiddenCase{{"velkora", "--hidden=1"}, false},
-                                         HiddenCase{{"velkora", "--hiddenx"}, false},
-                                         HiddenCase{{"velkora", " --hidden"}, false},
-                                         HiddenCase{{}, false}));
+                         testing::Values(HiddenCase{"program_only", {"velkora"}, false}, HiddenCase{"flag", {"velkora", "--hidden"}, true},
+                                         HiddenCase{"flag_among_others", {"velkora", "x", "--hidden", "y"}, true},
+                                         HiddenCase{"flag_as_program_path", {"--hidden"}, true},  // the program's path counts too
+                                         HiddenCase{"other_case", {"velkora", "--Hidden"}, false},
+                                         HiddenCase{"single_dash", {"velkora", "-hidden"}, false},
+                                         HiddenCase{"three_dashes", {"velkora", "---hidden"}, false},
+                                         HiddenCase{"with_value", {"velkora", "--hidden=1"}, false},
+                                         HiddenCase{"longer_word", {"velkora", "--hiddenx"}, false},
+                                         HiddenCase{"leading_blank", {"velkora", " --hidden"}, false},
+                                         HiddenCase{"no_arguments", {}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HomeAddress, JoinsHostOsAndVersion) {
   EXPECT_EQ(home_address("app.velkora.example", "windows", {1, 2, 1, {}, {}}),

@@ -12,6 +12,7 @@ using platform::WindowEventKind;
 using testing::started_app;
 
 struct LayoutCase {
+  const char* name;
   std::uint32_t width, height;
   double scale;
   bool links;
@@ -45,12 +46,13 @@ TEST_P(Layout, BoundsFollowSizeScaleAndLinks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Layout,
-    ::testing::Values(LayoutCase{1280, 820, 1.0, false, {0.0, 820.0}, {1280.0, 820.0}, 0.0},
-                      LayoutCase{1000, 500, 1.25, true, {64.0, 400.0}, {736.0, 400.0}, 64.0},
-                      LayoutCase{65, 300, 1.0, true, {64.0, 300.0}, {1.0, 300.0}, 64.0},
-                      LayoutCase{130, 300, 2.0, true, {64.0, 150.0}, {1.0, 150.0}, 64.0},
-                      LayoutCase{0, 0, 1.0, true, {64.0, 0.0}, {1.0, 0.0}, 64.0},
-                      LayoutCase{0, 0, 1.0, false, {0.0, 0.0}, {1.0, 0.0}, 0.0}));
+    ::testing::Values(LayoutCase{"default_size_no_links", 1280, 820, 1.0, false, {0.0, 820.0}, {1280.0, 820.0}, 0.0},
+                      LayoutCase{"scaled_with_links", 1000, 500, 1.25, true, {64.0, 400.0}, {736.0, 400.0}, 64.0},
+                      LayoutCase{"content_kept_one_wide", 65, 300, 1.0, true, {64.0, 300.0}, {1.0, 300.0}, 64.0},
+                      LayoutCase{"content_one_wide_when_scaled", 130, 300, 2.0, true, {64.0, 150.0}, {1.0, 150.0}, 64.0},
+                      LayoutCase{"zero_size_with_links", 0, 0, 1.0, true, {64.0, 0.0}, {1.0, 0.0}, 64.0},
+                      LayoutCase{"zero_size_no_links", 0, 0, 1.0, false, {0.0, 0.0}, {1.0, 0.0}, 0.0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Layout, FailedReadsLeaveBoundsAlone) {
   for (const char* op : {"main.inner_size", "main.scale_factor"}) {

@@ -4,13 +4,14 @@
 #include <ostream>
 #include <string>
 
-#include "platform/url/percent_encoding.h"
-#include "platform/url/url.h"
+#include "url/percent_encoding.h"
+#include "url/url.h"
 
 namespace velkora::url {
 namespace {
 
 struct ParseCase {
+  const char* name;
   const char* input;
   const char* base;      // nullptr: no base
   const char* expected;  // nullptr: failure
@@ -39,33 +40,34 @@ INSTANTIATE_TEST_SUITE_P(
     OwnCases, UrlParsing,
     testing::Values(
         // Host and scheme are lower-cased; a default port is dropped, any other kept.
-        ParseCase{"HTTPS://APP.Velkora.EXAMPLE:443/App?Q=A#F", nullptr, "https://app.velkora.example/App?Q=A#F"},
-        ParseCase{"ws://h:80/", nullptr, "ws://h/"},
-        ParseCase{"wss://h:80/", nullptr, "wss://h:80/"},
-        ParseCase{"https://h:08443", nullptr, "https://h:8443/"},
-        ParseCase{"https://h:65536/", nullptr, nullptr},
+        ParseCase{"case_and_default_port", "HTTPS://APP.Velkora.EXAMPLE:443/App?Q=A#F", nullptr, "https://app.velkora.example/App?Q=A#F"},
+        ParseCase{"ws_default_port", "ws://h:80/", nullptr, "ws://h/"},
+        ParseCase{"wss_keeps_port_80", "wss://h:80/", nullptr, "wss://h:80/"},
+        ParseCase{"port_leading_zero", "https://h:08443", nullptr, "https://h:8443/"},
+        ParseCase{"port_out_of_range", "https://h:65536/", nullptr, nullptr},
         // IPv4 in its shortened, hexadecimal and octal forms; out-of-range parts fail.
-        ParseCase{"http://2130706433/", nullptr, "http://127.0.0.1/"},
-        ParseCase{"http://0x7F.1/", nullptr, "http://127.0.0.1/"},
-        ParseCase{"http://0300.0250.0.01/", nullptr, "http://192.168.0.1/"},
-        ParseCase{"http://10.1.65535/", nullptr, "http://10.1.255.255/"},
-        ParseCase{"http://10.1.65536/", nullptr, nullptr},
-        ParseCase{"http://1.2.3.4.5/", nullptr, nullptr},
-        ParseCase{"http://4294967296/", nullptr, nullptr},
-        ParseCase{"http://999999999999999999999999999/", nullptr, nullptr},
+        ParseCase{"ipv4_single_number", "http://2130706433/", nullptr, "http://127.0.0.1/"},
+        ParseCase{"ipv4_hex_part", "http://0x7F.1/", nullptr, "http://127.0.0.1/"},
+        ParseCase{"ipv4_octal_parts", "http://0300.0250.0.01/", nullptr, "http://192.168.0.1/"},
+        ParseCase{"ipv4_last_part_fills", "http://10.1.65535/", nullptr, "http://10.1.255.255/"},
+        ParseCase{"ipv4_last_part_too_big", "http://10.1.65536/", nullptr, nullptr},
+        ParseCase{"ipv4_five_parts", "http://1.2.3.4.5/", nullptr, nullptr},
+        ParseCase{"ipv4_number_too_big", "http://4294967296/", nullptr, nullptr},
+        ParseCase{"ipv4_huge_number", "http://999999999999999999999999999/", nullptr, nullptr},
         // IPv6 is compressed at its first longest run of zeros.
-        ParseCase{"http://[0:0:1:0:0:0:0:1]/", nullptr, "http://[0:0:1::1]/"},
-        ParseCase{"http://[::FFFF:192.168.0.1]/", nullptr, "http://[::ffff:c0a8:1]/"},
-        ParseCase{"http://[1::2::3]/", nullptr, nullptr},
+        ParseCase{"ipv6_compressed", "http://[0:0:1:0:0:0:0:1]/", nullptr, "http://[0:0:1::1]/"},
+        ParseCase{"ipv6_with_ipv4", "http://[::FFFF:192.168.0.1]/", nullptr, "http://[::ffff:c0a8:1]/"},
+        ParseCase{"ipv6_two_compressions", "http://[1::2::3]/", nullptr, nullptr},
         // Invalid UTF-8 counts as U+FFFD: encoded in a path, refused in a domain.
-        ParseCase{"https://h/a\xFF" "b?\xC3", nullptr, "https://h/a%EF%BF%BDb?%EF%BF%BD"},
-        ParseCase{"https://h\xFF/", nullptr, nullptr},
-        ParseCase{"https://B\xC3\xBC" "cher.example/", nullptr, "https://xn--bcher-kva.example/"},
+        ParseCase{"invalid_utf8_in_path", "https://h/a\xFF" "b?\xC3", nullptr, "https://h/a%EF%BF%BDb?%EF%BF%BD"},
+        ParseCase{"invalid_utf8_in_host", "https://h\xFF/", nullptr, nullptr},
+        ParseCase{"idna_host", "https://B\xC3\xBC" "cher.example/", nullptr, "https://xn--bcher-kva.example/"},
         // Relative references against the service's pages.
-        ParseCase{"../muat-turun", "https://app.velkora.example/app/x?y#z", "https://app.velkora.example/muat-turun"},
-        ParseCase{"?app=linux", "https://app.velkora.example/app", "https://app.velkora.example/app?app=linux"},
-        ParseCase{"//other.example", "https://app.velkora.example/app", "https://other.example/"},
-        ParseCase{"x", "mailto:a@b", nullptr}));
+        ParseCase{"parent_path", "../muat-turun", "https://app.velkora.example/app/x?y#z", "https://app.velkora.example/muat-turun"},
+        ParseCase{"query_only", "?app=linux", "https://app.velkora.example/app", "https://app.velkora.example/app?app=linux"},
+        ParseCase{"scheme_relative", "//other.example", "https://app.velkora.example/app", "https://other.example/"},
+        ParseCase{"relative_to_opaque", "x", "mailto:a@b", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UrlRecord, ServiceAddressHasTheExpectedRecord) {
   const auto url = parse("https://app.velkora.example/app?app=linux&appv=1.2.1");

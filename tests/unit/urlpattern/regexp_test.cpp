@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/urlpattern/regexp.h"
+#include "url/pattern/regexp.h"
 
-namespace velkora::urlpattern {
+namespace velkora::url::pattern {
 namespace {
 
 TEST(Regexp, RefusesWhatEcmaScriptRefusesEvenWherePcre2WouldAccept) {
@@ -73,4 +73,4 @@ TEST(Regexp, ExecGivesUndefinedForGroupsThatDidNotTakePart) {
 }
 
 }  // namespace
-}  // namespace velkora::urlpattern
+}  // namespace velkora::url::pattern

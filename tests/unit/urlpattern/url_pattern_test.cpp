@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/url/url.h"
-#include "platform/urlpattern/tokenizer.h"
-#include "platform/urlpattern/url_pattern.h"
+#include "url/url.h"
+#include "url/pattern/tokenizer.h"
+#include "url/pattern/url_pattern.h"
 
-namespace velkora::urlpattern {
+namespace velkora::url::pattern {
 namespace {
 
 TEST(UrlPatternCreate, RefusesBadPatterns) {
@@ -95,4 +95,4 @@ TEST(Tokenizer, NamesFollowIdentifierRules) {
 }
 
 }  // namespace
-}  // namespace velkora::urlpattern
+}  // namespace velkora::url::pattern
