@@ -38,8 +38,8 @@ class AppContext final : public platform::AppContext {
   std::unique_ptr<const CommandAuthority> authority_;
 };
 
-// Assembles the context from the built-in constants and the asset table start-up hands over. Never fails: the icon is simply left
-// out when it cannot be made, and a built-in value that does not parse ends the process.
+// Assembles the context from the built-in constants and the asset table start-up hands over. Never fails: the icon is
+// simply left out when it cannot be made, and a built-in value that does not parse ends the process.
 [[nodiscard]] std::unique_ptr<AppContext> build_app_context(const AssetTable& assets);
 
 }  // namespace velkora::context

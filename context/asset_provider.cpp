@@ -29,8 +29,7 @@ std::optional<std::vector<std::uint8_t>> decompress(std::span<const std::uint8_t
     plain.resize(used + kChunk);
     std::uint8_t* next_out = plain.data() + used;
     std::size_t available_out = kChunk;
-    result = BrotliDecoderDecompressStream(decoder.get(), &available_in, &next_in, &available_out, &next_out,
-                       nullptr);
+    result = BrotliDecoderDecompressStream(decoder.get(), &available_in, &next_in, &available_out, &next_out, nullptr);
     plain.resize(used + kChunk - available_out);
   }
   if (result != BROTLI_DECODER_RESULT_SUCCESS || available_in != 0) {

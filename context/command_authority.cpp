@@ -105,7 +105,8 @@ std::expected<std::vector<CommandGrant>, std::string> CommandAuthority::test(con
   // 4. Keep the grants that fit both the page's origin and the calling labels.
   std::vector<CommandGrant> fitting;
   for (const CommandGrant& grant : allowed->second) {
-    if (origin_fits(grant.origin, kind, call.page_url) && labels_fit(grant, call.view_label, call.window_label)) fitting.push_back(grant);
+    if (origin_fits(grant.origin, kind, call.page_url) && labels_fit(grant, call.view_label, call.window_label))
+      fitting.push_back(grant);
   }
   // 5-6. None left rejects, naming the key as the page sent it.
   if (fitting.empty()) return std::unexpected(rejection(call.command));

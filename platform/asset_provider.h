@@ -14,7 +14,7 @@ namespace velkora::platform {
 // Implementations are read-only after construction: every method may be called from
 // any thread, at the same time.
 class AssetProvider {
-public:
+ public:
   virtual ~AssetProvider() = default;
 
   virtual void prepare() = 0;

@@ -1,24 +1,37 @@
 #include "platform/error.h"
 
-
 namespace velkora::platform {
 
 std::string_view kind_name(ErrorKind kind) {
   switch (kind) {
-    case ErrorKind::Window: return "Window";
-    case ErrorKind::Webview: return "Webview";
-    case ErrorKind::Tray: return "Tray";
-    case ErrorKind::Menu: return "Menu";
-    case ErrorKind::Notification: return "Notification";
-    case ErrorKind::Opener: return "Opener";
-    case ErrorKind::Autostart: return "Autostart";
-    case ErrorKind::Image: return "Image";
-    case ErrorKind::Url: return "Url";
-    case ErrorKind::Io: return "Io";
-    case ErrorKind::Build: return "Build";
-    case ErrorKind::Setup: return "Setup";
-    case ErrorKind::Argument: return "Argument";
-    case ErrorKind::Environment: return "Environment";
+    case ErrorKind::Window:
+      return "Window";
+    case ErrorKind::Webview:
+      return "Webview";
+    case ErrorKind::Tray:
+      return "Tray";
+    case ErrorKind::Menu:
+      return "Menu";
+    case ErrorKind::Notification:
+      return "Notification";
+    case ErrorKind::Opener:
+      return "Opener";
+    case ErrorKind::Autostart:
+      return "Autostart";
+    case ErrorKind::Image:
+      return "Image";
+    case ErrorKind::Url:
+      return "Url";
+    case ErrorKind::Io:
+      return "Io";
+    case ErrorKind::Build:
+      return "Build";
+    case ErrorKind::Setup:
+      return "Setup";
+    case ErrorKind::Argument:
+      return "Argument";
+    case ErrorKind::Environment:
+      return "Environment";
   }
   return "Unknown";
 }

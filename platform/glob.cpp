@@ -11,7 +11,11 @@ namespace {
   std::u32string result;
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    std::size_t length = lead < 0x80           ? 1
+                         : (lead >> 5) == 0x6  ? 2
+                         : (lead >> 4) == 0xE  ? 3
+                         : (lead >> 3) == 0x1E ? 4
+                                               : 0;
     bool well_formed = length != 0 && i + length <= text.size();
     char32_t value = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
     for (std::size_t k = 1; well_formed && k < length; ++k) {
@@ -55,7 +59,8 @@ std::expected<Glob, GlobError> Glob::compile(std::string_view pattern) {
     const char32_t c = code_points[i];
     if (c == '*') {
       // Consecutive stars mean the same as one.
-      if (elements.empty() || elements.back().kind != Element::Kind::AnyRun) elements.push_back({Element::Kind::AnyRun});
+      if (elements.empty() || elements.back().kind != Element::Kind::AnyRun)
+        elements.push_back({Element::Kind::AnyRun});
     } else if (c == '?') {
       elements.push_back({Element::Kind::AnyCharacter});
     } else if (c == '\\') {

@@ -23,20 +23,20 @@ struct ContentType {
 
 // Only what a page of ours could plausibly reference; anything else is served as bytes.
 constexpr std::array<ContentType, 14> kContentTypes{{
-  {"html", "text/html"},
-  {"htm", "text/html"},
-  {"css", "text/css"},
-  {"js", "text/javascript"},
-  {"mjs", "text/javascript"},
-  {"json", "application/json"},
-  {"txt", "text/plain"},
-  {"svg", "image/svg+xml"},
-  {"png", "image/png"},
-  {"jpg", "image/jpeg"},
-  {"jpeg", "image/jpeg"},
-  {"ico", "image/x-icon"},
-  {"woff2", "font/woff2"},
-  {"wasm", "application/wasm"},
+    {"html", "text/html"},
+    {"htm", "text/html"},
+    {"css", "text/css"},
+    {"js", "text/javascript"},
+    {"mjs", "text/javascript"},
+    {"json", "application/json"},
+    {"txt", "text/plain"},
+    {"svg", "image/svg+xml"},
+    {"png", "image/png"},
+    {"jpg", "image/jpeg"},
+    {"jpeg", "image/jpeg"},
+    {"ico", "image/x-icon"},
+    {"woff2", "font/woff2"},
+    {"wasm", "application/wasm"},
 }};
 
 std::string_view without_query_and_fragment(std::string_view address) {
@@ -106,8 +106,9 @@ std::optional<std::string_view> known_content_type(std::string_view path) {
 // The requested path decides; a path that names no known type (such as "/rail") takes
 // the type of the page that answered it, so a page is never offered as a download.
 std::string content_type_for(std::string_view path, std::string_view found_key) {
-  return std::string(known_content_type(path).or_else([&] { return known_content_type(found_key); })
-             .value_or("application/octet-stream"));
+  return std::string(known_content_type(path)
+                         .or_else([&] { return known_content_type(found_key); })
+                         .value_or("application/octet-stream"));
 }
 
 LocalResponse error_response(std::string_view text) {
@@ -128,10 +129,10 @@ LocalResponse answer_local_request(const AssetProvider& assets, std::string_view
   const std::string path = requested_path(*raw_path);
   // 5. The first candidate that yields a page answers.
   const std::array<std::string, 4> candidates{
-    asset_key(path),
-    asset_key(path + ".html"),
-    asset_key(path + "/index.html"),
-    asset_key(kFallbackPage),
+      asset_key(path),
+      asset_key(path + ".html"),
+      asset_key(path + "/index.html"),
+      asset_key(kFallbackPage),
   };
   for (const std::string& key : candidates) {
     if (std::optional<std::vector<std::uint8_t>> page = assets.get(key)) {

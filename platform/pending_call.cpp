@@ -4,8 +4,8 @@
 
 namespace velkora::platform {
 
-PendingCall::PendingCall(AppHandle& app, std::string command, nlohmann::json args,
-                         std::shared_ptr<Webview> view, CallResponder responder)
+PendingCall::PendingCall(AppHandle& app, std::string command, nlohmann::json args, std::shared_ptr<Webview> view,
+                         CallResponder responder)
     : app_(&app),
       command_(std::move(command)),
       args_(std::move(args)),

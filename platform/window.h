@@ -59,8 +59,7 @@ class Window {
   // The child views in the platform's stable order (the order of creation).
   [[nodiscard]] virtual std::vector<std::shared_ptr<Webview>> webviews() const = 0;
   [[nodiscard]] virtual Result<std::shared_ptr<Webview>> add_child(ViewDescription description,
-                                                                   LogicalPosition position,
-                                                                   LogicalSize size) = 0;
+                                                                   LogicalPosition position, LogicalSize size) = 0;
 };
 
 // Called on the event loop's thread for every event of every window.

@@ -30,8 +30,8 @@ IconSize system_large_icon_size() {
 UniqueIcon load_program_icon(IconSize size) {
   HMODULE module = GetModuleHandleW(nullptr);
   if (module == nullptr) return {};
-  HANDLE image = LoadImageW(module, MAKEINTRESOURCEW(kProgramIconId), IMAGE_ICON, size.width,
-                            size.height, LR_DEFAULTCOLOR);
+  HANDLE image =
+      LoadImageW(module, MAKEINTRESOURCEW(kProgramIconId), IMAGE_ICON, size.width, size.height, LR_DEFAULTCOLOR);
   return UniqueIcon{static_cast<HICON>(image)};
 }
 
@@ -50,9 +50,8 @@ std::optional<IconBitmaps> icon_bitmaps(HICON icon) {
 
 // The bitmap as 32-bit blue-green-red-alpha pixels, rows from top to bottom.
 std::optional<std::vector<std::uint8_t>> read_top_down_bgra(HBITMAP bitmap, IconSize size) {
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size.width) *
-                                       static_cast<std::size_t>(size.height) * kBytesPerPixel,
-                                   0);
+  std::vector<std::uint8_t> pixels(
+      static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * kBytesPerPixel, 0);
   BITMAPINFO format{};
   format.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   format.bmiHeader.biWidth = size.width;
@@ -63,8 +62,7 @@ std::optional<std::vector<std::uint8_t>> read_top_down_bgra(HBITMAP bitmap, Icon
 
   UniqueMemoryDc dc{CreateCompatibleDC(nullptr)};
   if (!dc) return std::nullopt;
-  int lines = GetDIBits(dc.get(), bitmap, 0, static_cast<UINT>(size.height), pixels.data(), &format,
-                        DIB_RGB_COLORS);
+  int lines = GetDIBits(dc.get(), bitmap, 0, static_cast<UINT>(size.height), pixels.data(), &format, DIB_RGB_COLORS);
   if (lines < size.height) return std::nullopt;
   return pixels;
 }
@@ -92,8 +90,7 @@ std::optional<Icon> load_default_window_icon() {
   }
 
   bgra_to_rgba(*pixels);
-  return Icon{std::move(*pixels), static_cast<std::uint32_t>(size.width),
-              static_cast<std::uint32_t>(size.height)};
+  return Icon{std::move(*pixels), static_cast<std::uint32_t>(size.width), static_cast<std::uint32_t>(size.height)};
 }
 
 }  // namespace velkora::context::win32

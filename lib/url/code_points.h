@@ -25,8 +25,23 @@ constexpr int hex_value(char32_t c) {
 // https://url.spec.whatwg.org/#forbidden-host-code-point
 constexpr bool is_forbidden_host_code_point(char32_t c) {
   switch (c) {
-    case 0x00: case '\t': case '\n': case '\r': case ' ': case '#': case '/': case ':': case '<':
-    case '>': case '?': case '@': case '[': case '\\': case ']': case '^': case '|':
+    case 0x00:
+    case '\t':
+    case '\n':
+    case '\r':
+    case ' ':
+    case '#':
+    case '/':
+    case ':':
+    case '<':
+    case '>':
+    case '?':
+    case '@':
+    case '[':
+    case '\\':
+    case ']':
+    case '^':
+    case '|':
       return true;
     default:
       return false;
@@ -43,7 +58,8 @@ inline bool contains_forbidden_host_code_point(std::string_view utf8) {
   return std::ranges::any_of(utf8, [](char c) { return is_forbidden_host_code_point(static_cast<unsigned char>(c)); });
 }
 inline bool contains_forbidden_domain_code_point(std::string_view utf8) {
-  return std::ranges::any_of(utf8, [](char c) { return is_forbidden_domain_code_point(static_cast<unsigned char>(c)); });
+  return std::ranges::any_of(utf8,
+                             [](char c) { return is_forbidden_domain_code_point(static_cast<unsigned char>(c)); });
 }
 inline bool is_ascii(std::string_view utf8) {
   return std::ranges::all_of(utf8, [](char c) { return static_cast<unsigned char>(c) < 0x80; });

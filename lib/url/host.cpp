@@ -58,8 +58,8 @@ std::optional<std::uint64_t> parse_ipv4_number(std::string_view input) {
   // 8. Let output be the integer that input represents in radix R.
   std::uint64_t output = 0;
   for (char c : input) {
-    output = std::min(output * static_cast<std::uint64_t>(radix) + static_cast<std::uint64_t>(hex_value(c)),
-                      kIpv4NumberCap);
+    output =
+        std::min(output * static_cast<std::uint64_t>(radix) + static_cast<std::uint64_t>(hex_value(c)), kIpv4NumberCap);
   }
   // 9. Return output.
   return output;
@@ -81,7 +81,8 @@ bool ends_in_a_number(std::string_view input) {
   // 3. Let last be the last item in parts.
   const std::string_view last = parts.back();
   // 4. If last is non-empty and contains only ASCII digits, then return true.
-  if (!last.empty() && std::ranges::all_of(last, [](char c) { return is_ascii_digit(static_cast<unsigned char>(c)); })) return true;
+  if (!last.empty() && std::ranges::all_of(last, [](char c) { return is_ascii_digit(static_cast<unsigned char>(c)); }))
+    return true;
   // 5. If parsing last as an IPv4 number does not return failure, then return true.
   if (parse_ipv4_number(last)) return true;
   // 6. Return false.

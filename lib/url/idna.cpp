@@ -19,13 +19,14 @@ using UidnaPtr = std::unique_ptr<UIDNA, UidnaClose>;
 
 // CheckHyphens is false in the URL Standard, so ICU's hyphen findings do not count; with
 // VerifyDnsLength false (not strict) neither do its length findings.
-constexpr std::uint32_t kHyphenErrors = UIDNA_ERROR_LEADING_HYPHEN | UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4;
+constexpr std::uint32_t kHyphenErrors =
+    UIDNA_ERROR_LEADING_HYPHEN | UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4;
 constexpr std::uint32_t kDnsLengthErrors =
     UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_LABEL_TOO_LONG | UIDNA_ERROR_DOMAIN_NAME_TOO_LONG;
 
 UidnaPtr open_uts46(BeStrict be_strict) {
-  std::uint32_t options = UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII |
-                          UIDNA_NONTRANSITIONAL_TO_UNICODE;
+  std::uint32_t options =
+      UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII | UIDNA_NONTRANSITIONAL_TO_UNICODE;
   if (be_strict == BeStrict::Yes) options |= UIDNA_USE_STD3_RULES;
   UErrorCode status = U_ZERO_ERROR;
   UidnaPtr idna(uidna_openUTS46(options, &status));
@@ -46,8 +47,9 @@ std::expected<std::string, ParseError> to_ascii(const UIDNA* idna, std::string_v
   for (int attempt = 0; attempt < 2; ++attempt) {
     UIDNAInfo info = UIDNA_INFO_INITIALIZER;
     UErrorCode status = U_ZERO_ERROR;
-    const std::int32_t length = uidna_nameToASCII_UTF8(idna, domain.data(), static_cast<std::int32_t>(domain.size()),
-                                                       out.data(), static_cast<std::int32_t>(out.size()), &info, &status);
+    const std::int32_t length =
+        uidna_nameToASCII_UTF8(idna, domain.data(), static_cast<std::int32_t>(domain.size()), out.data(),
+                               static_cast<std::int32_t>(out.size()), &info, &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
       out.assign(static_cast<std::size_t>(length), '\0');
       continue;

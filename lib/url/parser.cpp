@@ -73,35 +73,78 @@ std::expected<void, ParseError> Parser::run() {
     const char32_t c = pointer_ >= 0 && pointer_ < size ? input_[static_cast<std::size_t>(pointer_)] : kEof;
     Step step = Step::Continue;
     switch (state_) {
-      case State::SchemeStart: step = scheme_start(c); break;
-      case State::Scheme: step = scheme(c); break;
-      case State::NoScheme: step = no_scheme(c); break;
-      case State::SpecialRelativeOrAuthority: step = special_relative_or_authority(c); break;
-      case State::PathOrAuthority: step = path_or_authority(c); break;
-      case State::Relative: step = relative(c); break;
-      case State::RelativeSlash: step = relative_slash(c); break;
-      case State::SpecialAuthoritySlashes: step = special_authority_slashes(c); break;
-      case State::SpecialAuthorityIgnoreSlashes: step = special_authority_ignore_slashes(c); break;
-      case State::Authority: step = authority(c); break;
+      case State::SchemeStart:
+        step = scheme_start(c);
+        break;
+      case State::Scheme:
+        step = scheme(c);
+        break;
+      case State::NoScheme:
+        step = no_scheme(c);
+        break;
+      case State::SpecialRelativeOrAuthority:
+        step = special_relative_or_authority(c);
+        break;
+      case State::PathOrAuthority:
+        step = path_or_authority(c);
+        break;
+      case State::Relative:
+        step = relative(c);
+        break;
+      case State::RelativeSlash:
+        step = relative_slash(c);
+        break;
+      case State::SpecialAuthoritySlashes:
+        step = special_authority_slashes(c);
+        break;
+      case State::SpecialAuthorityIgnoreSlashes:
+        step = special_authority_ignore_slashes(c);
+        break;
+      case State::Authority:
+        step = authority(c);
+        break;
       case State::Host:
-      case State::Hostname: step = host(c); break;
-      case State::Port: step = port(c); break;
-      case State::File: step = file(c); break;
-      case State::FileSlash: step = file_slash(c); break;
-      case State::FileHost: step = file_host(c); break;
-      case State::PathStart: step = path_start(c); break;
-      case State::Path: step = path(c); break;
-      case State::OpaquePath: step = opaque_path(c); break;
-      case State::Query: step = query(c); break;
-      case State::Fragment: step = fragment(c); break;
+      case State::Hostname:
+        step = host(c);
+        break;
+      case State::Port:
+        step = port(c);
+        break;
+      case State::File:
+        step = file(c);
+        break;
+      case State::FileSlash:
+        step = file_slash(c);
+        break;
+      case State::FileHost:
+        step = file_host(c);
+        break;
+      case State::PathStart:
+        step = path_start(c);
+        break;
+      case State::Path:
+        step = path(c);
+        break;
+      case State::OpaquePath:
+        step = opaque_path(c);
+        break;
+      case State::Query:
+        step = query(c);
+        break;
+      case State::Fragment:
+        step = fragment(c);
+        break;
     }
     switch (step) {
-      case Step::Failure: return std::unexpected(ParseError::Failure);
-      case Step::Return: return {};
+      case Step::Failure:
+        return std::unexpected(ParseError::Failure);
+      case Step::Return:
+        return {};
       case Step::StartOver:
         pointer_ = 0;
         continue;
-      case Step::Continue: break;
+      case Step::Continue:
+        break;
     }
     if (pointer_ >= size) break;
     ++pointer_;

@@ -74,7 +74,8 @@ std::string percent_decode(std::string_view input) {
       continue;
     }
     // 2.3. Otherwise the two digits are one byte.
-    output.push_back(static_cast<char>(hex_value(static_cast<unsigned char>(input[i + 1])) * 16 + hex_value(static_cast<unsigned char>(input[i + 2]))));
+    output.push_back(static_cast<char>(hex_value(static_cast<unsigned char>(input[i + 1])) * 16 +
+                                       hex_value(static_cast<unsigned char>(input[i + 2]))));
     i += 2;
   }
   return output;

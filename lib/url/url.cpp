@@ -85,9 +85,7 @@ bool Url::is_special() const { return is_special_scheme(scheme_); }
 bool Url::includes_credentials() const { return !username_.empty() || !password_.empty(); }
 
 // https://url.spec.whatwg.org/#cannot-have-a-username-password-port
-bool Url::cannot_have_username_password_port() const {
-  return !host_ || is_empty_host(*host_) || scheme_ == "file";
-}
+bool Url::cannot_have_username_password_port() const { return !host_ || is_empty_host(*host_) || scheme_ == "file"; }
 
 // https://url.spec.whatwg.org/#concept-url-serializer
 std::string Url::serialize(ExcludeFragment exclude_fragment) const {

@@ -27,9 +27,9 @@ class Url {
   const std::string& scheme() const { return scheme_; }  // "https" (no colon)
   const std::string& username() const { return username_; }
   const std::string& password() const { return password_; }
-  std::optional<std::string> host() const;  // serialized host, nullopt for a null host
+  std::optional<std::string> host() const;                     // serialized host, nullopt for a null host
   std::optional<std::uint16_t> port() const { return port_; }  // nullopt when absent or default
-  std::string path() const;                                     // URL path serializer
+  std::string path() const;                                    // URL path serializer
   bool has_opaque_path() const { return std::holds_alternative<std::string>(path_); }
   const std::optional<std::string>& query() const { return query_; }
   const std::optional<std::string>& fragment() const { return fragment_; }

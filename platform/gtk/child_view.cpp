@@ -46,7 +46,9 @@ std::string request_address(WebKitURIRequest* request) {
   return uri ? uri : "";
 }
 
-std::string download_address(WebKitDownload* download) { return request_address(webkit_download_get_request(download)); }
+std::string download_address(WebKitDownload* download) {
+  return request_address(webkit_download_get_request(download));
+}
 // The error page of a view that keeps crashing, as a data: address: it belongs to no origin,
 // so no command is granted to it, and its only link leads back to `address`.
 std::string crashed_page_uri(const std::string& address) {
@@ -72,8 +74,8 @@ Result<std::shared_ptr<ChildView>> ChildView::create(const Services& services, s
                                                      ViewDescription description, GtkLayout* layout,
                                                      LogicalPosition position, LogicalSize size,
                                                      ClosedHandler on_closed) {
-  auto view = std::make_shared<ChildView>(services, std::move(window_label), std::move(description),
-                                          std::move(on_closed));
+  auto view =
+      std::make_shared<ChildView>(services, std::move(window_label), std::move(description), std::move(on_closed));
   if (auto built = view->build(layout, position, size); !built) return std::unexpected(built.error());
   return view;
 }
@@ -164,7 +166,8 @@ void ChildView::connect_signals() {
         return nullptr;
       }));
   signals_.push_back(connect_signal<gboolean(WebKitWebView*, WebKitLoadEvent, gchar*, GError*)>(
-      view_.get(), "load-failed", [weak](WebKitWebView*, WebKitLoadEvent, gchar* failing_uri, GError* error) -> gboolean {
+      view_.get(), "load-failed",
+      [weak](WebKitWebView*, WebKitLoadEvent, gchar* failing_uri, GError* error) -> gboolean {
         auto self = weak.lock();
         return self ? self->top_level_load_failed(failing_uri ? failing_uri : "", error) : FALSE;
       }));
@@ -301,8 +304,7 @@ gboolean ChildView::top_level_load_failed(const std::string& failing_uri, GError
 
 NavigationDecision ChildView::judge_top_level(const std::string& address) {
   auto target = url::parse(address);
-  const NavigationDecision decision =
-      target ? description_.on_navigation(*target) : NavigationDecision::Deny;
+  const NavigationDecision decision = target ? description_.on_navigation(*target) : NavigationDecision::Deny;
   last_judgement_ = Judgement{address, decision};
   return decision;
 }
@@ -352,8 +354,8 @@ void ChildView::take_download(WebKitDownload* download) {
       }));
   watch->signals.push_back(connect_signal<void(WebKitDownload*, GError*)>(
       download, "failed", [watched](WebKitDownload*, GError*) { watched->failed = true; }));
-  watch->signals.push_back(connect_signal<void(WebKitDownload*)>(
-      download, "finished", [weak, watched](WebKitDownload* download) {
+  watch->signals.push_back(
+      connect_signal<void(WebKitDownload*)>(download, "finished", [weak, watched](WebKitDownload* download) {
         auto self = weak.lock();
         if (!self) return;
         DownloadEvent event{.kind = DownloadEvent::Kind::Finished, .url = download_address(download)};

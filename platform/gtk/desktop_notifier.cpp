@@ -39,12 +39,12 @@ void send_notify(const Outgoing& outgoing, bool body_markup) {
   g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(outgoing.identifier.c_str()));
   // The title is plain text to every server; the body is markup to some.
   const std::string body = body_markup ? escape_body_markup(outgoing.body) : outgoing.body;
-  GVariant* parameters = g_variant_new("(susss@as@a{sv}i)", outgoing.app_name.c_str(), 0u,
-                                       outgoing.identifier.c_str(), outgoing.title.c_str(), body.c_str(),
-                                       g_variant_new_strv(nullptr, 0), g_variant_builder_end(&hints), -1);
+  GVariant* parameters = g_variant_new("(susss@as@a{sv}i)", outgoing.app_name.c_str(), 0u, outgoing.identifier.c_str(),
+                                       outgoing.title.c_str(), body.c_str(), g_variant_new_strv(nullptr, 0),
+                                       g_variant_builder_end(&hints), -1);
   // No reply asked for: the server's id names nothing we would later replace or close.
-  g_dbus_connection_call(outgoing.bus.get(), kServerName, kServerPath, kServerInterface, "Notify", parameters,
-                         nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
+  g_dbus_connection_call(outgoing.bus.get(), kServerName, kServerPath, kServerInterface, "Notify", parameters, nullptr,
+                         G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
 }
 
 void on_capabilities(GObject* bus, GAsyncResult* result, gpointer data) {

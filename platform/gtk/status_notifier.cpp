@@ -106,9 +106,9 @@ GObjectPtr<DbusmenuMenuitem> menu_item_of(const MenuEntry& entry) {
   dbusmenu_menuitem_property_set_bool(item.get(), DBUSMENU_MENUITEM_PROP_ENABLED, entry.enabled);
   if (entry.kind == MenuEntryKind::Check) {
     dbusmenu_menuitem_property_set(item.get(), DBUSMENU_MENUITEM_PROP_TOGGLE_TYPE, DBUSMENU_MENUITEM_TOGGLE_CHECK);
-    dbusmenu_menuitem_property_set_int(item.get(), DBUSMENU_MENUITEM_PROP_TOGGLE_STATE,
-                                       entry.checked ? DBUSMENU_MENUITEM_TOGGLE_STATE_CHECKED
-                                                     : DBUSMENU_MENUITEM_TOGGLE_STATE_UNCHECKED);
+    dbusmenu_menuitem_property_set_int(
+        item.get(), DBUSMENU_MENUITEM_PROP_TOGGLE_STATE,
+        entry.checked ? DBUSMENU_MENUITEM_TOGGLE_STATE_CHECKED : DBUSMENU_MENUITEM_TOGGLE_STATE_UNCHECKED);
   }
   return item;
 }
@@ -128,8 +128,12 @@ Result<std::shared_ptr<StatusNotifierTray>> StatusNotifierTray::create(const Mai
 
 StatusNotifierTray::StatusNotifierTray(const MainThread& main, AppHandle& app, TrayDescription description,
                                        TrayItemIdentity identity)
-    : main_(main), app_(app), description_(std::move(description)), identity_(std::move(identity)),
-      tooltip_(bus_text(description_.tooltip, kMaxLabelBytes)), icon_pixmap_(pixmaps_of(description_.icon)) {}
+    : main_(main),
+      app_(app),
+      description_(std::move(description)),
+      identity_(std::move(identity)),
+      tooltip_(bus_text(description_.tooltip, kMaxLabelBytes)),
+      icon_pixmap_(pixmaps_of(description_.icon)) {}
 
 StatusNotifierTray::~StatusNotifierTray() = default;
 
@@ -173,8 +177,8 @@ void StatusNotifierTray::register_with_watcher() {
   if (!name_acquired_ || !watcher_present_) return;
   // No reply asked for: a watcher that never answers holds nothing of ours.
   g_dbus_connection_call(bus_.get(), kWatcherName, kWatcherPath, kWatcherName, "RegisterStatusNotifierItem",
-                         g_variant_new("(s)", bus_name_.c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
-                         nullptr, nullptr);
+                         g_variant_new("(s)", bus_name_.c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr,
+                         nullptr);
 }
 
 void StatusNotifierTray::emit_item_signal(const char* name) {
@@ -259,9 +263,8 @@ void StatusNotifierTray::method_call(std::string_view method, GDBusMethodInvocat
   if (description_.on_pointer_event) description_.on_pointer_event(app_, event);
 }
 
-void StatusNotifierTray::on_method_call(GDBusConnection*, const gchar*, const gchar*, const gchar*,
-                                        const gchar* method, GVariant*, GDBusMethodInvocation* invocation,
-                                        gpointer self) {
+void StatusNotifierTray::on_method_call(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
+                                        GVariant*, GDBusMethodInvocation* invocation, gpointer self) {
   static_cast<StatusNotifierTray*>(self)->method_call(method, invocation);
 }
 

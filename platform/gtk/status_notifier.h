@@ -34,8 +34,7 @@ class StatusNotifierTray final : public TrayIcon, public std::enable_shared_from
                                                                           TrayDescription description,
                                                                           TrayItemIdentity identity,
                                                                           GDBusConnection* bus, int serial);
-  StatusNotifierTray(const MainThread& main, AppHandle& app, TrayDescription description,
-                     TrayItemIdentity identity);
+  StatusNotifierTray(const MainThread& main, AppHandle& app, TrayDescription description, TrayItemIdentity identity);
   StatusNotifierTray(const StatusNotifierTray&) = delete;
   StatusNotifierTray& operator=(const StatusNotifierTray&) = delete;
   ~StatusNotifierTray() override;
@@ -52,8 +51,8 @@ class StatusNotifierTray final : public TrayIcon, public std::enable_shared_from
   [[nodiscard]] GVariant* property(std::string_view name) const;
   void method_call(std::string_view method, GDBusMethodInvocation* invocation);
 
-  static void on_method_call(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
-                             GVariant*, GDBusMethodInvocation* invocation, gpointer self);
+  static void on_method_call(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method, GVariant*,
+                             GDBusMethodInvocation* invocation, gpointer self);
   static GVariant* on_get_property(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* name,
                                    GError**, gpointer self);
 

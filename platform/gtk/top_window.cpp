@@ -23,8 +23,8 @@ GObjectPtr<GdkPixbuf> pixbuf_from(const Image& image) {
   }
   Owned<GBytes, g_bytes_unref> bytes(g_bytes_new(image.rgba.data(), image.rgba.size()));
   return adopt(gdk_pixbuf_new_from_bytes(bytes.get(), GDK_COLORSPACE_RGB, TRUE, kBitsPerSample,
-                                                static_cast<int>(image.width), static_cast<int>(image.height),
-                                                static_cast<int>(image.width) * kChannels));
+                                         static_cast<int>(image.width), static_cast<int>(image.height),
+                                         static_cast<int>(image.width) * kChannels));
 }
 
 // Every size of the program icon where there are several, else the default window icon.
@@ -59,11 +59,11 @@ TopWindow::TopWindow(const Services& services, WindowDescription description)
 
 TopWindow::~TopWindow() {
   if (!services_.main.is_current()) {
-    services_.main.post([signals = std::move(signals_), children = std::move(children_),
-                         window = std::move(window_)]() mutable {
-      signals.clear();
-      children.clear();
-    });
+    services_.main.post(
+        [signals = std::move(signals_), children = std::move(children_), window = std::move(window_)]() mutable {
+          signals.clear();
+          children.clear();
+        });
   }
 }
 
@@ -78,8 +78,7 @@ void TopWindow::build(const AppContext& context) {
   gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
   set_icons(window, context);
   signals_.push_back(connect_signal<void(GtkWidget*)>(
-      window_.get(), "realize",
-      [application_id = std::string(context.identifier())](GtkWidget* widget) {
+      window_.get(), "realize", [application_id = std::string(context.identifier())](GtkWidget* widget) {
         set_x11_application_id(widget, application_id.c_str());
       }));
   layout_ = gtk_layout_new(nullptr, nullptr);
@@ -115,15 +114,17 @@ void TopWindow::connect_signals() {
         }
         return FALSE;
       }));
-  signals_.push_back(connect_signal<void(GtkWidget*, GParamSpec*)>(
-      window_.get(), "notify::scale-factor", [weak](GtkWidget*, GParamSpec*) {
-        if (auto self = weak.lock()) self->emit(WindowEventKind::ScaleFactorChanged);
-      }));
-  signals_.push_back(connect_signal<gboolean(GtkWidget*, GdkEvent*)>(
-      window_.get(), "focus-in-event", [weak](GtkWidget*, GdkEvent*) -> gboolean {
-        if (auto self = weak.lock()) self->emit(WindowEventKind::Focused);
-        return FALSE;
-      }));
+  signals_.push_back(connect_signal<void(GtkWidget*, GParamSpec*)>(window_.get(), "notify::scale-factor",
+                                                                   [weak](GtkWidget*, GParamSpec*) {
+                                                                     if (auto self = weak.lock())
+                                                                       self->emit(WindowEventKind::ScaleFactorChanged);
+                                                                   }));
+  signals_.push_back(connect_signal<gboolean(GtkWidget*, GdkEvent*)>(window_.get(), "focus-in-event",
+                                                                     [weak](GtkWidget*, GdkEvent*) -> gboolean {
+                                                                       if (auto self = weak.lock())
+                                                                         self->emit(WindowEventKind::Focused);
+                                                                       return FALSE;
+                                                                     }));
 }
 
 void TopWindow::emit(WindowEventKind kind, bool* close_prevented) {
@@ -194,8 +195,8 @@ Result<std::shared_ptr<Webview>> TopWindow::add_child(ViewDescription descriptio
         std::erase_if(self->children_, [&closed](const auto& child) { return child.get() == &closed; });
       }
     };
-    auto view = ChildView::create(services_, description_.label, std::move(description), GTK_LAYOUT(layout_),
-                                  position, size, std::move(on_closed));
+    auto view = ChildView::create(services_, description_.label, std::move(description), GTK_LAYOUT(layout_), position,
+                                  size, std::move(on_closed));
     if (!view) return std::unexpected(view.error());
     children_.push_back(*view);
     return std::shared_ptr<Webview>(*view);

@@ -18,14 +18,14 @@ Result<std::string> profile_folder(const char* base, std::string_view identifier
   GCharPtr path(g_build_filename(base, std::string(identifier).c_str(), nullptr));
   if (g_mkdir_with_parents(path.get(), kPrivateFolder) != 0) {
     const int error = errno;
-    return fail(ErrorKind::Environment, "cannot create the " + std::string(what) + " folder " + path.get() + ": " +
-                                            std::strerror(error));
+    return fail(ErrorKind::Environment,
+                "cannot create the " + std::string(what) + " folder " + path.get() + ": " + std::strerror(error));
   }
   // An existing folder keeps whatever mode it had; the profile holds the user's sessions.
   if (g_chmod(path.get(), kPrivateFolder) != 0) {
     const int error = errno;
-    return fail(ErrorKind::Environment, "cannot make the " + std::string(what) + " folder " + path.get() +
-                                            " private: " + std::strerror(error));
+    return fail(ErrorKind::Environment,
+                "cannot make the " + std::string(what) + " folder " + path.get() + " private: " + std::strerror(error));
   }
   return std::string(path.get());
 }
@@ -70,10 +70,8 @@ Result<std::unique_ptr<WebEngine>> WebEngine::create(const AppContext& app_conte
 
 void WebEngine::register_local_origin() {
   const std::string scheme(kLocalScheme);
-  CCallback<void(WebKitURISchemeRequest*)> handler =
-      make_callback<void(WebKitURISchemeRequest*)>([&assets = assets_](WebKitURISchemeRequest* request) {
-        answer(assets, request);
-      });
+  CCallback<void(WebKitURISchemeRequest*)> handler = make_callback<void(WebKitURISchemeRequest*)>(
+      [&assets = assets_](WebKitURISchemeRequest* request) { answer(assets, request); });
   webkit_web_context_register_uri_scheme(context_.get(), scheme.c_str(), handler.function, handler.data,
                                          handler.destroy);
   webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(context_.get()),

@@ -1,6 +1,5 @@
 #include "platform/mock/mock_app.h"
 
-
 namespace velkora::platform::mock {
 
 namespace {
@@ -77,8 +76,7 @@ Result<std::shared_ptr<Menu>> MockApp::create_menu(std::vector<MenuEntry> entrie
 }
 
 Status MockApp::show_notification(Notification notification) {
-  auto status =
-      recorder.record("app.notify", notification.title + " | " + notification.body, ErrorKind::Notification);
+  auto status = recorder.record("app.notify", notification.title + " | " + notification.body, ErrorKind::Notification);
   if (status) notifications.push_back(std::move(notification));
   return status;
 }

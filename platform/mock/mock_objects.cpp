@@ -24,8 +24,7 @@ std::string bounds_text(LogicalPosition p, LogicalSize s) {
 
 // --- MockWebview ------------------------------------------------------------------------------
 
-MockWebview::MockWebview(MockApp& app, ViewDescription description_in, LogicalPosition position_in,
-                         LogicalSize size_in)
+MockWebview::MockWebview(MockApp& app, ViewDescription description_in, LogicalPosition position_in, LogicalSize size_in)
     : description(std::move(description_in)), position(position_in), size(size_in), app_(app) {
   if (auto* address = std::get_if<url::Url>(&description.page)) current_url = *address;
 }
@@ -173,7 +172,8 @@ void MockWindow::remove_child(const MockWebview& view) {
 
 // --- MockMenu, MockTray -----------------------------------------------------------------------
 
-MockMenu::MockMenu(Recorder& recorder, std::vector<MenuEntry> entries) : recorder_(recorder), entries_(std::move(entries)) {}
+MockMenu::MockMenu(Recorder& recorder, std::vector<MenuEntry> entries)
+    : recorder_(recorder), entries_(std::move(entries)) {}
 
 Status MockMenu::append(MenuEntry entry) {
   auto status = recorder_.record("menu.append", entry.id, ErrorKind::Menu);

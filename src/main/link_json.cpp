@@ -60,13 +60,20 @@ std::expected<void, std::string> store(std::expected<T, std::string> value, T& f
 // Reads the field at `index` (record order) from its JSON value into the link.
 std::expected<void, std::string> read_field(std::size_t index, const json& value, Link& link) {
   switch (index) {
-    case 0: return store(read_id(value), link.id);
-    case 1: return store(read_text(value), link.name);
-    case 2: return store(read_text(value), link.url);
-    case 3: return store(read_text(value), link.color);
-    case 4: return store(read_text(value), link.letter);
-    case 5: return store(read_text(value), link.open_in);
-    default: return store(read_flag(value), link.shared);
+    case 0:
+      return store(read_id(value), link.id);
+    case 1:
+      return store(read_text(value), link.name);
+    case 2:
+      return store(read_text(value), link.url);
+    case 3:
+      return store(read_text(value), link.color);
+    case 4:
+      return store(read_text(value), link.letter);
+    case 5:
+      return store(read_text(value), link.open_in);
+    default:
+      return store(read_flag(value), link.shared);
   }
 }
 
@@ -105,9 +112,7 @@ std::expected<Link, std::string> read_link(const json& record) {
 }
 
 // The complaint as the page's call is rejected with, naming the key and the command.
-Complaint rejection(std::string_view complaint) {
-  return Complaint(platform::invalid_arg(kKey, kCommand, complaint));
-}
+Complaint rejection(std::string_view complaint) { return Complaint(platform::invalid_arg(kKey, kCommand, complaint)); }
 
 // The rail reads ids as the page's numbers, exact only up to 2^53; a larger one goes as its
 // decimal text, which the rail uses as it stands.

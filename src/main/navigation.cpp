@@ -72,14 +72,13 @@ void open_link_by_id(platform::AppHandle& app, std::string_view id) {
       {
           .label = label,
           .page = *address,
-          .on_new_window = [&app](const url::Url& target,
-                                  const platform::WindowFeatures& features) {
-            return on_new_window_request(app, target, features);
-          },
+          .on_new_window =
+              [&app](const url::Url& target, const platform::WindowFeatures& features) {
+                return on_new_window_request(app, target, features);
+              },
           .on_title_changed = [&app, id_text](std::string_view title) { on_title_changed(app, id_text, title); },
-          .on_download = [&app](platform::Webview& v, platform::DownloadEvent& event) {
-            return on_download_event(app, v, event);
-          },
+          .on_download = [&app](platform::Webview& v,
+                                platform::DownloadEvent& event) { return on_download_event(app, v, event); },
       },
       {64.0, 0.0}, {800.0, 600.0});
   if (!view) return;

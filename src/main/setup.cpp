@@ -68,9 +68,8 @@ platform::Status setup_app(platform::AppHandle& app) {
           .page = *home_url,
           .init_scripts = {service_page_script(context::service_host())},
           .on_navigation = [&app](const url::Url& address) { return on_service_navigation(app, address); },
-          .on_download = [&app](platform::Webview& view, platform::DownloadEvent& event) {
-            return on_download_event(app, view, event);
-          },
+          .on_download = [&app](platform::Webview& view,
+                                platform::DownloadEvent& event) { return on_download_event(app, view, event); },
       },
       LogicalPosition{0.0, 0.0}, LogicalSize{width, height});
   if (!home_view) return std::unexpected(home_view.error());

@@ -15,7 +15,8 @@ inline std::string replace_lone_surrogate_escapes(const std::string& text) {
     for (std::size_t i = at + 2; i < at + 6; ++i) {
       const char c = text[i];
       if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
-      value = value * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::tolower(c) - 'a' + 10));
+      value = value * 16 + static_cast<unsigned>(
+                               std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::tolower(c) - 'a' + 10));
     }
     return value;
   };

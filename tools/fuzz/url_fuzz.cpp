@@ -19,7 +19,7 @@ void check_round_trip(const Url& url) {
 
 void check_setters(const Url& url, std::string_view value) {
   bool (Url::*const setters[])(std::string_view) = {
-      &Url::set_protocol, &Url::set_username, &Url::set_password, &Url::set_host,   &Url::set_hostname,
+      &Url::set_protocol, &Url::set_username, &Url::set_password, &Url::set_host, &Url::set_hostname,
       &Url::set_port,     &Url::set_pathname, &Url::set_search,   &Url::set_hash,
   };
   for (auto setter : setters) {

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view input(reinterpret_cast<const char*>(data), size);
   std::size_t newline = input.find('\n');
   std::string_view pattern_text = input.substr(0, newline);
-  std::string_view url_text = newline == std::string_view::npos ? "https://app.velkora.example/" : input.substr(newline + 1);
+  std::string_view url_text =
+      newline == std::string_view::npos ? "https://app.velkora.example/" : input.substr(newline + 1);
 
   (void)velkora::url::pattern::parse_constructor_string(pattern_text);
   auto pattern = velkora::url::pattern::UrlPattern::create(pattern_text, "https://app.velkora.example/");

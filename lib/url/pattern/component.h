@@ -30,7 +30,8 @@ struct ComponentResult {
 class Component {
  public:
   // https://urlpattern.spec.whatwg.org/#compile-a-component
-  [[nodiscard]] static std::expected<Component, Error> compile(std::string_view input, EncodingCallback encoding_callback,
+  [[nodiscard]] static std::expected<Component, Error> compile(std::string_view input,
+                                                               EncodingCallback encoding_callback,
                                                                const PatternOptions& options);
 
   [[nodiscard]] const std::string& pattern_string() const { return pattern_string_; }

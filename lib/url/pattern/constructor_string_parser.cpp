@@ -23,14 +23,22 @@ class ConstructorStringParser {
   // The result member that a component state fills.
   [[nodiscard]] std::optional<std::string>* result_member(State state) {
     switch (state) {
-      case State::Protocol: return &result_.protocol;
-      case State::Username: return &result_.username;
-      case State::Password: return &result_.password;
-      case State::Hostname: return &result_.hostname;
-      case State::Port: return &result_.port;
-      case State::Pathname: return &result_.pathname;
-      case State::Search: return &result_.search;
-      case State::Hash: return &result_.hash;
+      case State::Protocol:
+        return &result_.protocol;
+      case State::Username:
+        return &result_.username;
+      case State::Password:
+        return &result_.password;
+      case State::Hostname:
+        return &result_.hostname;
+      case State::Port:
+        return &result_.port;
+      case State::Pathname:
+        return &result_.pathname;
+      case State::Search:
+        return &result_.search;
+      case State::Hash:
+        return &result_.hash;
       case State::Init:
       case State::Authority:
       case State::Done:
@@ -215,8 +223,8 @@ void ConstructorStringParser::change_state(State new_state, std::size_t skip) {
 
   // 2. Components skipped over between two given ones get their empty defaults.
   if (state_ != State::Init && new_state != State::Done) {
-    const bool before_hostname = state_ == State::Protocol || state_ == State::Authority ||
-                                 state_ == State::Username || state_ == State::Password;
+    const bool before_hostname = state_ == State::Protocol || state_ == State::Authority || state_ == State::Username ||
+                                 state_ == State::Password;
     const bool before_pathname = before_hostname || state_ == State::Hostname || state_ == State::Port;
     const bool before_search = before_pathname || state_ == State::Pathname;
     // 2.1. The hostname.

@@ -38,7 +38,7 @@ using IntervalSet = std::vector<Interval>;
 [[nodiscard]] IntervalSet word_set() { return {{'0', '9'}, {'A', 'Z'}, {'_', '_'}, {'a', 'z'}}; }
 // WhiteSpace and LineTerminator.
 [[nodiscard]] IntervalSet space_set() {
-  return {{0x09, 0x0D}, {0x20, 0x20},     {0xA0, 0xA0},     {0x1680, 0x1680}, {0x2000, 0x200A},
+  return {{0x09, 0x0D},     {0x20, 0x20},     {0xA0, 0xA0},     {0x1680, 0x1680}, {0x2000, 0x200A},
           {0x2028, 0x2029}, {0x202F, 0x202F}, {0x205F, 0x205F}, {0x3000, 0x3000}, {0xFEFF, 0xFEFF}};
 }
 
@@ -260,7 +260,8 @@ void Translator::collect_capturing_groups() {
         group_names_.emplace_back();
       } else if (at(i + 2) == '<' && at(i + 3) != '=' && at(i + 3) != '!') {
         std::string name;
-        for (std::size_t j = i + 3; j < pattern_.size() && pattern_[j] != '>'; ++j) append_code_point(name, pattern_[j]);
+        for (std::size_t j = i + 3; j < pattern_.size() && pattern_[j] != '>'; ++j)
+          append_code_point(name, pattern_[j]);
         group_names_.push_back(std::move(name));
       }
     }
@@ -515,7 +516,8 @@ std::expected<char32_t, Error> Translator::character_escape(EscapeContext contex
       return 0x0B;
     case 'c': {
       const char32_t letter = peek();
-      if (!((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z'))) return fail("invalid unicode escape");
+      if (!((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z')))
+        return fail("invalid unicode escape");
       ++position_;
       return letter % 32;
     }

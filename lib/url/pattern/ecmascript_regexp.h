@@ -24,7 +24,7 @@ namespace velkora::url::pattern {
 // optional or repeated group that matches the empty string (the group stays undefined), where
 // PCRE2 takes it and captures "".
 struct TranslatedRegexp {
-  std::string pattern;                      // PCRE2 syntax
+  std::string pattern;                     // PCRE2 syntax
   std::vector<std::string> capture_names;  // one per capturing group, "" when unnamed
 };
 

@@ -42,8 +42,8 @@ using Processed = std::expected<std::string, Error>;
 }
 
 // https://urlpattern.spec.whatwg.org/#process-port-for-init
-[[nodiscard]] Processed process_port_for_init(std::string_view port_value, const std::optional<std::string>& protocol_value,
-                                              InitType type) {
+[[nodiscard]] Processed process_port_for_init(std::string_view port_value,
+                                              const std::optional<std::string>& protocol_value, InitType type) {
   if (type == InitType::Pattern) return std::string(port_value);
   if (!protocol_value) return canonicalize_port(port_value);
   return canonicalize_port(port_value, *protocol_value);

@@ -210,7 +210,8 @@ PatternParser::Step PatternParser::add_a_part(std::string_view prefix, const Opt
     ++next_numeric_name_;
   }
   // 16. A duplicate name is an error.
-  if (is_a_duplicate_name(name)) return std::unexpected(Error{"Invalid pattern: duplicate group name \"" + name + "\""});
+  if (is_a_duplicate_name(name))
+    return std::unexpected(Error{"Invalid pattern: duplicate group name \"" + name + "\""});
   // 17-18. Encode the fixed text around the group.
   auto encoded_prefix = encoding_callback_(prefix);
   if (!encoded_prefix) return std::unexpected(encoded_prefix.error());
@@ -309,8 +310,8 @@ RegularExpressionAndNameList generate_regular_expression_and_name_list(const Par
     }
     // 3.8. Not repeating: "(?:<prefix>(<regexp value>)<suffix>)<modifier>".
     if (part.modifier == PartModifier::None || part.modifier == PartModifier::Optional) {
-      result += "(?:" + escape_regexp_string(part.prefix) + "(" + regexp_value + ")" + escape_regexp_string(part.suffix) +
-                ")";
+      result += "(?:" + escape_regexp_string(part.prefix) + "(" + regexp_value + ")" +
+                escape_regexp_string(part.suffix) + ")";
       result += modifier;
       continue;
     }
@@ -332,8 +333,21 @@ std::string escape_regexp_string(std::string_view input) {
   std::string result;
   for (const char c : input) {
     switch (c) {
-      case '.': case '+': case '*': case '?': case '^': case '$': case '{': case '}':
-      case '(': case ')': case '[': case ']': case '|': case '/': case '\\':
+      case '.':
+      case '+':
+      case '*':
+      case '?':
+      case '^':
+      case '$':
+      case '{':
+      case '}':
+      case '(':
+      case ')':
+      case '[':
+      case ']':
+      case '|':
+      case '/':
+      case '\\':
         result += '\\';
         break;
       default:
@@ -349,7 +363,15 @@ std::string escape_pattern_string(std::string_view input) {
   std::string result;
   for (const char c : input) {
     switch (c) {
-      case '+': case '*': case '?': case ':': case '{': case '}': case '(': case ')': case '\\':
+      case '+':
+      case '*':
+      case '?':
+      case ':':
+      case '{':
+      case '}':
+      case '(':
+      case ')':
+      case '\\':
         result += '\\';
         break;
       default:
@@ -387,8 +409,7 @@ std::string generate_pattern_string(const PartList& part_list, const PatternOpti
     const bool custom_name = !part.name.empty() && !is_ascii_digit(static_cast<unsigned char>(part.name[0]));
 
     // 3.6. Let needs grouping be true when the prefix or suffix cannot stand bare.
-    bool needs_grouping =
-        !part.suffix.empty() || (!part.prefix.empty() && part.prefix != options.prefix_code_point);
+    bool needs_grouping = !part.suffix.empty() || (!part.prefix.empty() && part.prefix != options.prefix_code_point);
 
     // 3.7. A bare named segment wildcard must not run into a following name code point or number.
     if (!needs_grouping && custom_name && part.type == PartType::SegmentWildcard &&

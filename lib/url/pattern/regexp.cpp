@@ -31,15 +31,14 @@ std::expected<Regexp, Error> Regexp::create(std::string_view source, IgnoreCase 
 
   int error_code = 0;
   PCRE2_SIZE error_offset = 0;
-  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(translated->pattern.data()), translated->pattern.size(), options,
-                                   &error_code, &error_offset, nullptr);
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(translated->pattern.data()), translated->pattern.size(),
+                                   options, &error_code, &error_offset, nullptr);
   if (code == nullptr) {
-    return std::unexpected(Error{"Invalid regular expression: /" + std::string(source) + "/: " + pcre2_message(error_code)});
+    return std::unexpected(
+        Error{"Invalid regular expression: /" + std::string(source) + "/: " + pcre2_message(error_code)});
   }
-  return Regexp(std::shared_ptr<const pcre2_code>(code,
-                                                   [](const pcre2_code* owned) {
-                                                     pcre2_code_free(const_cast<pcre2_code*>(owned));
-                                                   }),
+  return Regexp(std::shared_ptr<const pcre2_code>(
+                    code, [](const pcre2_code* owned) { pcre2_code_free(const_cast<pcre2_code*>(owned)); }),
                 std::make_shared<const std::vector<std::string>>(std::move(translated->capture_names)));
 }
 

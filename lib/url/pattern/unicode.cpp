@@ -78,9 +78,7 @@ using CodePointer = std::unique_ptr<pcre2_code, CodeDeleter>;
 
 }  // namespace
 
-DecodedCodePoint decode_code_point(std::string_view text, std::size_t offset) {
-  return decode_lenient(text, offset);
-}
+DecodedCodePoint decode_code_point(std::string_view text, std::size_t offset) { return decode_lenient(text, offset); }
 
 void append_code_point(std::string& text, char32_t code_point) {
   if (code_point < 0x80) {
@@ -121,7 +119,8 @@ bool is_identifier_start(char32_t code_point) {
 
 // https://tc39.es/ecma262/#prod-IdentifierPartChar
 bool is_identifier_part(char32_t code_point) {
-  if (is_ascii(code_point)) return is_ascii_letter(code_point) || is_ascii_digit(code_point) || code_point == '$' || code_point == '_';
+  if (is_ascii(code_point))
+    return is_ascii_letter(code_point) || is_ascii_digit(code_point) || code_point == '$' || code_point == '_';
   if (code_point == 0x200C || code_point == 0x200D) return true;  // ZWNJ, ZWJ
   static const CodePointer id_continue = compile_property_class(R"(\p{ID_Continue})");
   return id_continue != nullptr && matches_property_class(id_continue.get(), code_point);

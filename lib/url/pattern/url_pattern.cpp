@@ -11,9 +11,9 @@ namespace {
     if (!member) return std::nullopt;
     return to_scalar_value_string(*member);
   };
-  return Init{convert(init.protocol), convert(init.username), convert(init.password), convert(init.hostname),
-              convert(init.port),     convert(init.pathname), convert(init.search),   convert(init.hash),
-              convert(init.base_url)};
+  return Init{convert(init.protocol), convert(init.username), convert(init.password),
+              convert(init.hostname), convert(init.port),     convert(init.pathname),
+              convert(init.search),   convert(init.hash),     convert(init.base_url)};
 }
 
 }  // namespace
@@ -25,7 +25,8 @@ std::expected<UrlPattern, Error> UrlPattern::create(std::string_view input, std:
   if (!init) return std::unexpected(init.error());
   // 2.2. Without a base URL the string must name its protocol.
   if (!base_url && !init->protocol) {
-    return std::unexpected(Error{"Invalid pattern: \"" + std::string(input) + "\" is relative and there is no base URL"});
+    return std::unexpected(
+        Error{"Invalid pattern: \"" + std::string(input) + "\" is relative and there is no base URL"});
   }
   // 2.3. If baseURL is not null, set init["baseURL"] to baseURL.
   if (base_url) init->base_url = to_scalar_value_string(*base_url);
@@ -57,10 +58,11 @@ std::expected<UrlPattern, Error> UrlPattern::create(const Init& input, Options o
   if (!username) return std::unexpected(username.error());
   auto password = Component::compile(*processed_init->password, canonicalize_password, default_options());
   if (!password) return std::unexpected(password.error());
-  auto hostname = Component::compile(
-      *processed_init->hostname,
-      hostname_pattern_is_an_ipv6_address(*processed_init->hostname) ? canonicalize_ipv6_hostname : canonicalize_hostname,
-      hostname_options());
+  auto hostname =
+      Component::compile(*processed_init->hostname,
+                         hostname_pattern_is_an_ipv6_address(*processed_init->hostname) ? canonicalize_ipv6_hostname
+                                                                                        : canonicalize_hostname,
+                         hostname_options());
   if (!hostname) return std::unexpected(hostname.error());
   auto port = Component::compile(
       *processed_init->port, [](std::string_view value) { return canonicalize_port(value); }, default_options());
@@ -88,9 +90,9 @@ std::expected<UrlPattern, Error> UrlPattern::create(const Init& input, Options o
   if (!hash) return std::unexpected(hash.error());
 
   // 19. Return urlPattern.
-  return UrlPattern(std::make_shared<const Components>(Components{
-      std::move(*protocol), std::move(*username), std::move(*password), std::move(*hostname), std::move(*port),
-      std::move(*pathname), std::move(*search), std::move(*hash)}));
+  return UrlPattern(std::make_shared<const Components>(
+      Components{std::move(*protocol), std::move(*username), std::move(*password), std::move(*hostname),
+                 std::move(*port), std::move(*pathname), std::move(*search), std::move(*hash)}));
 }
 
 bool UrlPattern::has_regexp_groups() const {

@@ -59,8 +59,8 @@ TEST(UrlWptSetters, EveryCaseChangesTheUrlAsExpected) {
         const std::string actual = get_attribute(*url, getter).value_or("<unknown getter>");
         if (actual == expected.get<std::string>()) continue;
         passed = false;
-        ADD_FAILURE() << attribute << " = \"" << new_value << "\" on \"" << href << "\": " << getter << " \""
-                      << actual << "\" != \"" << expected.get<std::string>() << "\"";
+        ADD_FAILURE() << attribute << " = \"" << new_value << "\" on \"" << href << "\": " << getter << " \"" << actual
+                      << "\" != \"" << expected.get<std::string>() << "\"";
       }
       tally.record(passed);
     }

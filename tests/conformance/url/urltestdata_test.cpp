@@ -9,8 +9,8 @@
 namespace velkora::url::conformance {
 namespace {
 
-constexpr const char* kAttributes[] = {"href",     "origin",   "protocol", "username", "password", "host",
-                                       "hostname", "port",     "pathname", "search",   "hash"};
+constexpr const char* kAttributes[] = {"href",     "origin", "protocol", "username", "password", "host",
+                                       "hostname", "port",   "pathname", "search",   "hash"};
 
 // What differs between a case's expectations and the parser's result; empty when it passes.
 std::vector<std::string> check_case(const nlohmann::json& test) {
@@ -35,7 +35,8 @@ std::vector<std::string> check_case(const nlohmann::json& test) {
     if (!test.contains(attribute)) continue;  // origin is absent in some cases
     const std::string expected = test.at(attribute).get<std::string>();
     const std::string actual = *get_attribute(*url, attribute);
-    if (actual != expected) mismatches.push_back(std::string(attribute) + ": \"" + actual + "\" != \"" + expected + "\"");
+    if (actual != expected)
+      mismatches.push_back(std::string(attribute) + ": \"" + actual + "\" != \"" + expected + "\"");
   }
   return mismatches;
 }
@@ -50,8 +51,8 @@ TEST(UrlWptUrlTestData, EveryCaseParsesAsExpected) {
     const std::vector<std::string> mismatches = check_case(test);
     tally.record(mismatches.empty());
     for (const std::string& mismatch : mismatches) {
-      ADD_FAILURE() << "input \"" << test.at("input").get<std::string>() << "\" base "
-                    << test.at("base").dump() << ": " << mismatch;
+      ADD_FAILURE() << "input \"" << test.at("input").get<std::string>() << "\" base " << test.at("base").dump() << ": "
+                    << mismatch;
     }
   }
   tally.print();

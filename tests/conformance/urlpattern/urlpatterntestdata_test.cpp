@@ -137,7 +137,8 @@ std::string expected_pattern_string(const json& entry, const std::string& compon
   };
   if (!pattern.empty() && pattern[0].is_object()) {
     const json& init = pattern[0];
-    if (init.contains(component) && !init[component].get<std::string>().empty()) return init[component].get<std::string>();
+    if (init.contains(component) && !init[component].get<std::string>().empty())
+      return init[component].get<std::string>();
     for (const std::string& earlier : kEarlierComponents.at(component)) {
       if (init.contains(earlier)) return "*";
     }
@@ -253,7 +254,8 @@ std::vector<std::string> run_entry(const json& entry) {
 
 TEST(UrlPatternTestData, EveryEntryBehavesAsWebPlatformTestsExpect) {
   if (!std::filesystem::exists(kDataFile)) {
-    GTEST_SKIP() << "conformance data not found at " << kDataFile << " (shared/conformance/wpt is not beside the repository)";
+    GTEST_SKIP() << "conformance data not found at " << kDataFile
+                 << " (shared/conformance/wpt is not beside the repository)";
   }
   std::ifstream file(kDataFile);
   std::stringstream text;
@@ -284,7 +286,8 @@ TEST(UrlPatternTestData, EveryEntryBehavesAsWebPlatformTestsExpect) {
     }
     tally.record(failures.empty());
     if (failures.empty()) continue;
-    std::string message = "pattern " + entry["pattern"].dump() + " inputs " + entry.value("inputs", json::array()).dump();
+    std::string message =
+        "pattern " + entry["pattern"].dump() + " inputs " + entry.value("inputs", json::array()).dump();
     for (const std::string& failure : failures) message += "\n  " + failure;
     ADD_FAILURE() << message;
   }

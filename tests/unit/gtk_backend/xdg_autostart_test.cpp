@@ -28,13 +28,10 @@ INSTANTIATE_TEST_SUITE_P(
     Arguments, ExecQuoting,
     ::testing::Values(QuoteCase{"Plain", "--hidden", R"("--hidden")"},
                       QuoteCase{"Blank", "/opt/My Apps/velkora", R"("/opt/My Apps/velkora")"},
-                      QuoteCase{"QuotationMark", R"(a"b)", R"("a\"b")"},
-                      QuoteCase{"Dollar", "$HOME", R"("\$HOME")"},
-                      QuoteCase{"Backtick", "`id`", R"("\`id\`")"},
-                      QuoteCase{"Backslash", R"(a\b)", R"("a\\b")"},
+                      QuoteCase{"QuotationMark", R"(a"b)", R"("a\"b")"}, QuoteCase{"Dollar", "$HOME", R"("\$HOME")"},
+                      QuoteCase{"Backtick", "`id`", R"("\`id\`")"}, QuoteCase{"Backslash", R"(a\b)", R"("a\\b")"},
                       QuoteCase{"FieldCode", "100%u", R"("100%%u")"},
-                      QuoteCase{"Reserved", "a;b&c|d<e>f", R"("a;b&c|d<e>f")"},
-                      QuoteCase{"Empty", "", R"("")"}),
+                      QuoteCase{"Reserved", "a;b&c|d<e>f", R"("a;b&c|d<e>f")"}, QuoteCase{"Empty", "", R"("")"}),
     [](const ::testing::TestParamInfo<QuoteCase>& info) { return info.param.name; });
 
 struct StartableCase {
@@ -60,12 +57,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StartableCase{"Running", "/opt/v/velkora", {"/opt/v/velkora", "/usr/bin/velkora"}, "/opt/v/velkora"},
         StartableCase{"ReplacedByUpgrade", "/usr/bin/velkora (deleted)", {"/usr/bin/velkora"}, "/usr/bin/velkora"},
-        StartableCase{"ReplacedElsewhere", "/tmp/x/velkora (deleted)", {"/tmp/x/velkora", "/usr/bin/velkora"},
-                      "/tmp/x/velkora"},
-        StartableCase{"RemovedFallsBackToInstalled", "/tmp/x/velkora (deleted)", {"/usr/bin/velkora"},
-                      "/usr/bin/velkora"},
+        StartableCase{
+            "ReplacedElsewhere", "/tmp/x/velkora (deleted)", {"/tmp/x/velkora", "/usr/bin/velkora"}, "/tmp/x/velkora"},
+        StartableCase{
+            "RemovedFallsBackToInstalled", "/tmp/x/velkora (deleted)", {"/usr/bin/velkora"}, "/usr/bin/velkora"},
         StartableCase{"RemovedAndNotInstalled", "/tmp/x/velkora (deleted)", {}, std::nullopt},
-        StartableCase{"FileNamedWithTheMark", "/tmp/x/velkora (deleted)", {"/tmp/x/velkora (deleted)"},
+        StartableCase{"FileNamedWithTheMark",
+                      "/tmp/x/velkora (deleted)",
+                      {"/tmp/x/velkora (deleted)"},
                       "/tmp/x/velkora (deleted)"}),
     [](const ::testing::TestParamInfo<StartableCase>& info) { return info.param.name; });
 

@@ -16,9 +16,9 @@ constexpr const char* kPrefix = "invalid args `links` for command `set_links`: "
 
 struct ReadCase {
   const char* name;
-  const char* args;                    // the command's argument object, as JSON text
+  const char* args;                        // the command's argument object, as JSON text
   std::optional<std::vector<Link>> links;  // what is read, or
-  std::string error;                   // the complaint after the prefix
+  std::string error;                       // the complaint after the prefix
 };
 
 const Link kA{1, "A", "https://a.example/", "#112233", "A", "app", false};
@@ -65,23 +65,21 @@ const ReadCase kReadCases[] = {
      "invalid type: floating point `100.0`, expected i64"},
     {"IdWholeFloat", R"({"links":[{"id":2.0,)" A_FIELDS "}]}", std::nullopt,
      "invalid type: floating point `2.0`, expected i64"},
-    {"IdString", R"({"links":[{"id":"x",)" A_FIELDS "}]}", std::nullopt,
-     R"(invalid type: string "x", expected i64)"},
+    {"IdString", R"({"links":[{"id":"x",)" A_FIELDS "}]}", std::nullopt, R"(invalid type: string "x", expected i64)"},
     {"IdNull", R"({"links":[{"id":null,)" A_FIELDS "}]}", std::nullopt, "invalid type: null, expected i64"},
     {"IdBoolean", R"({"links":[{"id":true,)" A_FIELDS "}]}", std::nullopt,
      "invalid type: boolean `true`, expected i64"},
 
-    {"NameNull", R"({"links":[{"id":1,"name":null,"url":"u","color":"c","letter":"l","open_in":"app"}]})",
-     std::nullopt, "invalid type: null, expected a string"},
-    {"OpenInNumber", R"({"links":[{"id":1,"name":"n","url":"u","color":"c","letter":"l","open_in":5}]})",
-     std::nullopt, "invalid type: integer `5`, expected a string"},
+    {"NameNull", R"({"links":[{"id":1,"name":null,"url":"u","color":"c","letter":"l","open_in":"app"}]})", std::nullopt,
+     "invalid type: null, expected a string"},
+    {"OpenInNumber", R"({"links":[{"id":1,"name":"n","url":"u","color":"c","letter":"l","open_in":5}]})", std::nullopt,
+     "invalid type: integer `5`, expected a string"},
     {"SharedNull", R"({"links":[{"id":1,)" A_FIELDS R"(,"shared":null}]})", std::nullopt,
      "invalid type: null, expected a boolean"},
 
     {"RecordNull", R"({"links":[null]})", std::nullopt, "invalid type: null, expected struct Link"},
     {"RecordString", R"({"links":["x"]})", std::nullopt, R"(invalid type: string "x", expected struct Link)"},
-    {"OneBadRecordFailsAll", R"({"links":[{"id":1,)" A_FIELDS R"(},{"id":2}]})", std::nullopt,
-     "missing field `name`"},
+    {"OneBadRecordFailsAll", R"({"links":[{"id":1,)" A_FIELDS R"(},{"id":2}]})", std::nullopt, "missing field `name`"},
     {"LinksNotArray", R"({"links":{"id":1}})", std::nullopt, "invalid type: map, expected a sequence"},
     {"LinksNull", R"({"links":null})", std::nullopt, "invalid type: null, expected a sequence"},
     {"LinksMissing", R"({"link":[]})", std::nullopt, "command set_links missing required key links"},
@@ -123,13 +121,17 @@ TEST(WriteLinksJson, CompactRecordsInFieldOrder) {
 // neighbours never become one.
 TEST(WriteLinksJson, IdsBeyondThePagesExactIntegersAsText) {
   const std::vector<std::pair<std::int64_t, std::string>> cases{
-      {9007199254740991, "9007199254740991"},        {9007199254740992, "\"9007199254740992\""},
-      {9007199254740993, "\"9007199254740993\""},    {-9007199254740991, "-9007199254740991"},
-      {-9007199254740992, "\"-9007199254740992\""},  {std::numeric_limits<std::int64_t>::min(), "\"-9223372036854775808\""},
+      {9007199254740991, "9007199254740991"},
+      {9007199254740992, "\"9007199254740992\""},
+      {9007199254740993, "\"9007199254740993\""},
+      {-9007199254740991, "-9007199254740991"},
+      {-9007199254740992, "\"-9007199254740992\""},
+      {std::numeric_limits<std::int64_t>::min(), "\"-9223372036854775808\""},
   };
   for (const auto& [id, written] : cases) {
     EXPECT_EQ(write_links_json({Link{id, "", "https://x/", "", "", "app", false}}),
-              "[{\"id\":" + written + R"(,"name":"","url":"https://x/","color":"","letter":"","open_in":"app","shared":false}])")
+              "[{\"id\":" + written +
+                  R"(,"name":"","url":"https://x/","color":"","letter":"","open_in":"app","shared":false}])")
         << id;
   }
 }

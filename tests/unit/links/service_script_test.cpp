@@ -19,7 +19,10 @@ const HostCase kHosts[] = {
     {"Quotes", "a\"b'c`d"},
     {"Backslash", "a\\\"); alert(1); //"},
     {"Newlines", "a\nb\rc"},
-    {"LineSeparators", "a\xe2\x80\xa8" "b\xe2\x80\xa9" "c"},
+    {"LineSeparators",
+     "a\xe2\x80\xa8"
+     "b\xe2\x80\xa9"
+     "c"},
     {"ScriptEnd", "</script><script>alert(1)</script>"},
     {"CommentOpen", "<!-- x"},
     {"Controls", std::string("a\x00\x01\x1f", 4)},

@@ -144,8 +144,8 @@ TEST(SetLinksStaleViews, OnlyAnInAppRecordKeepsAView) {
 
   // 8: a later record with the same id opens in the app; 9: neither "app" nor "browser";
   // 10: only in the browser; 11: absent.
-  set_links(*app, {link(7), link(8, "browser"), link(8), link(9, "tab"), link(10, "browser"), link(-5),
-                   link(11, "App")});
+  set_links(*app,
+            {link(7), link(8, "browser"), link(8), link(9, "tab"), link(10, "browser"), link(-5), link(11, "App")});
 
   EXPECT_EQ(link_views(*app), (std::vector<std::string>{"bm-7", "bm-8", "bm--5"}));
   EXPECT_NE(app->mock_webview("bmx-1"), nullptr);

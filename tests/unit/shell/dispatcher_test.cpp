@@ -17,10 +17,10 @@ TEST(Dispatcher, SetUnreadSetsTooltipAndBadge) {
     const char* tooltip;
     const char* script;
   };
-  for (const Case& c : {Case{150, "Velkora (150)", "window.setBadge && window.setBadge('velkora', 150)"},
-                        Case{0, "Velkora", "window.setBadge && window.setBadge('velkora', 0)"},
-                        Case{4294967295u, "Velkora (4294967295)",
-                             "window.setBadge && window.setBadge('velkora', 4294967295)"}}) {
+  for (const Case& c :
+       {Case{150, "Velkora (150)", "window.setBadge && window.setBadge('velkora', 150)"},
+        Case{0, "Velkora", "window.setBadge && window.setBadge('velkora', 0)"},
+        Case{4294967295u, "Velkora (4294967295)", "window.setBadge && window.setBadge('velkora', 4294967295)"}}) {
     auto app = started_app();
     auto call = app->invoke("velkora", "set_unread", {{"n", c.n}});
     ASSERT_TRUE(call.answered());
@@ -46,17 +46,34 @@ TEST(Dispatcher, RefusedArgumentsNameKeyAndCommandAndChangeNothing) {
     const char* error;
   };
   const Case cases[] = {
-      {"set_unread", {{"n", -1}}, "invalid args `n` for command `set_unread`: invalid value: integer `-1`, expected u32"},
-      {"set_unread", {{"n", 2.5}}, "invalid args `n` for command `set_unread`: invalid type: floating point `2.5`, expected u32"},
-      {"set_unread", {{"n", 4294967296u}}, "invalid args `n` for command `set_unread`: invalid value: integer `4294967296`, expected u32"},
-      {"set_unread", {{"n", "7"}}, "invalid args `n` for command `set_unread`: invalid type: string \"7\", expected u32"},
-      {"set_unread", {{"n", true}}, "invalid args `n` for command `set_unread`: invalid type: boolean `true`, expected u32"},
+      {"set_unread",
+       {{"n", -1}},
+       "invalid args `n` for command `set_unread`: invalid value: integer `-1`, expected u32"},
+      {"set_unread",
+       {{"n", 2.5}},
+       "invalid args `n` for command `set_unread`: invalid type: floating point `2.5`, expected u32"},
+      {"set_unread",
+       {{"n", 4294967296u}},
+       "invalid args `n` for command `set_unread`: invalid value: integer `4294967296`, expected u32"},
+      {"set_unread",
+       {{"n", "7"}},
+       "invalid args `n` for command `set_unread`: invalid type: string \"7\", expected u32"},
+      {"set_unread",
+       {{"n", true}},
+       "invalid args `n` for command `set_unread`: invalid type: boolean `true`, expected u32"},
       {"set_unread", {{"n", nullptr}}, "invalid args `n` for command `set_unread`: invalid type: null, expected u32"},
-      {"set_unread", json::parse(R"({"n": 1e2})"), "invalid args `n` for command `set_unread`: invalid type: floating point `100.0`, expected u32"},
-      {"set_unread", json::object(), "invalid args `n` for command `set_unread`: command set_unread missing required key n"},
-      {"notify", json::object(), "invalid args `title` for command `notify`: command notify missing required key title"},
-      {"notify", {{"title", "x"}}, "invalid args `body` for command `notify`: command notify missing required key body"},
-      {"notify", {{"title", 5}, {"body", "x"}}, "invalid args `title` for command `notify`: invalid type: integer `5`, expected a string"},
+      {"set_unread", json::parse(R"({"n": 1e2})"),
+       "invalid args `n` for command `set_unread`: invalid type: floating point `100.0`, expected u32"},
+      {"set_unread", json::object(),
+       "invalid args `n` for command `set_unread`: command set_unread missing required key n"},
+      {"notify", json::object(),
+       "invalid args `title` for command `notify`: command notify missing required key title"},
+      {"notify",
+       {{"title", "x"}},
+       "invalid args `body` for command `notify`: command notify missing required key body"},
+      {"notify",
+       {{"title", 5}, {"body", "x"}},
+       "invalid args `title` for command `notify`: invalid type: integer `5`, expected a string"},
   };
   for (const Case& c : cases) {
     auto app = started_app();
@@ -118,7 +135,8 @@ TEST(Dispatcher, OpenLinkWithANumericIdIsRefused) {
   auto call = app->invoke("rail", "open_link", {{"id", 7}});
   app->run_tasks();
   ASSERT_FALSE(outcome(call));
-  EXPECT_EQ(outcome(call).error(), "invalid args `id` for command `open_link`: invalid type: integer `7`, expected a string");
+  EXPECT_EQ(outcome(call).error(),
+            "invalid args `id` for command `open_link`: invalid type: integer `7`, expected a string");
   EXPECT_EQ(app->mock_webview("bm-7"), nullptr);
 }
 

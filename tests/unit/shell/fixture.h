@@ -15,7 +15,8 @@ namespace velkora::shell::testing {
 // A mock application after setup: window "main" (1280 x 820 at scale 1), "rail", "velkora",
 // and the tray icon "main". The log starts empty.
 inline std::unique_ptr<platform::mock::MockApp> started_app(double scale = 1.0) {
-  auto app = std::make_unique<platform::mock::MockApp>(make_builder(), context::build_app_context(context::embedded_assets()));
+  auto app =
+      std::make_unique<platform::mock::MockApp>(make_builder(), context::build_app_context(context::embedded_assets()));
   app->window_scale = scale;
   if (!app->run_setup()) return nullptr;
   app->recorder.clear_log();

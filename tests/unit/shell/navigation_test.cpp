@@ -14,9 +14,9 @@ TEST(OpenLink, IdTextsThatOpenOrDoNothing) {
     const char* id;
     bool opens_7;
   };
-  for (const Case& c : {Case{"7", true}, Case{"+7", true}, Case{"007", true}, Case{"7 ", false}, Case{"7a", false},
-                        Case{"", false}, Case{"+", false}, Case{"-", false}, Case{" 7", false},
-                        Case{"99999999999999999999", false}, Case{"8", false}}) {
+  for (const Case& c :
+       {Case{"7", true}, Case{"+7", true}, Case{"007", true}, Case{"7 ", false}, Case{"7a", false}, Case{"", false},
+        Case{"+", false}, Case{"-", false}, Case{" 7", false}, Case{"99999999999999999999", false}, Case{"8", false}}) {
     auto app = started_app();
     testing::store_links(*app, {link(7)});
     open_link_by_id(*app, c.id);

@@ -42,9 +42,9 @@ TEST(ServiceNavigation, ByHostThenScheme) {
 }
 
 TEST(NewWindow, AlwaysRefusedWebMailAndTelGoOut) {
-  for (std::string address : {testing::service("/"), std::string("https://lain.example/"),
-                              std::string("mailto:a@b.example"), std::string("tel:1"), std::string("about:blank"),
-                              std::string("javascript:alert(1)")}) {
+  for (std::string address :
+       {testing::service("/"), std::string("https://lain.example/"), std::string("mailto:a@b.example"),
+        std::string("tel:1"), std::string("about:blank"), std::string("javascript:alert(1)")}) {
     auto app = started_app();
     EXPECT_EQ(on_new_window_request(*app, parsed(address), {}), NewWindowDecision::Deny);
     bool out = !address.starts_with("about") && !address.starts_with("javascript");
@@ -57,12 +57,28 @@ TEST(TitleBadge, CountsFromTheStartOfTheTitle) {
     const char* title;
     std::uint32_t count;
   };
-  for (const Case& c : {Case{"(3) Inbox", 3}, Case{"  (12)Mail", 12}, Case{"( 7 ) x", 7}, Case{"(99+) Chat", 99},
-                        Case{"(99++)", 99}, Case{"(+5)", 5}, Case{"(5", 5}, Case{"(007)", 7},
-                        Case{"\u00a0\u3000(4) x", 4}, Case{"(\u20095\u2009)", 5}, Case{"Inbox (3)", 0},
-                        Case{"(-5)", 0}, Case{"(1,234)", 0}, Case{"(5 +)", 0}, Case{"()", 0}, Case{"(+)", 0},
-                        Case{"((3))", 0}, Case{"(4294967295)", 4294967295u}, Case{"(4294967296)", 0}, Case{"", 0},
-                        Case{" \t ", 0}, Case{"(++5)", 0}}) {
+  for (const Case& c : {Case{"(3) Inbox", 3},
+                        Case{"  (12)Mail", 12},
+                        Case{"( 7 ) x", 7},
+                        Case{"(99+) Chat", 99},
+                        Case{"(99++)", 99},
+                        Case{"(+5)", 5},
+                        Case{"(5", 5},
+                        Case{"(007)", 7},
+                        Case{"\u00a0\u3000(4) x", 4},
+                        Case{"(\u20095\u2009)", 5},
+                        Case{"Inbox (3)", 0},
+                        Case{"(-5)", 0},
+                        Case{"(1,234)", 0},
+                        Case{"(5 +)", 0},
+                        Case{"()", 0},
+                        Case{"(+)", 0},
+                        Case{"((3))", 0},
+                        Case{"(4294967295)", 4294967295u},
+                        Case{"(4294967296)", 0},
+                        Case{"", 0},
+                        Case{" \t ", 0},
+                        Case{"(++5)", 0}}) {
     EXPECT_EQ(unread_from_title(c.title), c.count) << c.title;
   }
 }
@@ -103,9 +119,9 @@ TEST(Downloads, EndAnnouncedByANotification) {
     std::optional<std::filesystem::path> path;
     const char* body;
   };
-  for (const Case& c : {Case{false, "/d/a.pdf", "Muat turun gagal."}, Case{false, {}, "Muat turun gagal."},
-                        Case{true, {}, "Fail disimpan dalam folder Downloads."},
-                        Case{true, "/d/a.pdf", "Disimpan: /d/a.pdf"}}) {
+  for (const Case& c :
+       {Case{false, "/d/a.pdf", "Muat turun gagal."}, Case{false, {}, "Muat turun gagal."},
+        Case{true, {}, "Fail disimpan dalam folder Downloads."}, Case{true, "/d/a.pdf", "Disimpan: /d/a.pdf"}}) {
     auto app = started_app();
     DownloadEvent event{.kind = DownloadEvent::Kind::Finished, .saved_path = c.path, .success = c.success};
     EXPECT_TRUE(on_download_event(*app, *app->mock_webview("velkora"), event));

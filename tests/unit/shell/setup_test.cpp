@@ -19,9 +19,7 @@ std::unique_ptr<MockApp> make_app(std::vector<std::string> args = {"/usr/bin/vel
   return app;
 }
 
-std::string expected_home() {
-  return "https://" + std::string(context::service_host()) + "/app?app=linux&appv=1.2.1";
-}
+std::string expected_home() { return "https://" + std::string(context::service_host()) + "/app?app=linux&appv=1.2.1"; }
 
 TEST(Setup, CreatesWindowViewsAndTrayInOrder) {
   auto app = make_app();
@@ -148,18 +146,19 @@ TEST_P(HiddenFlag, OnlyTheExactArgumentHides) {
   EXPECT_NE(app->mock_webview("velkora"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Args, HiddenFlag,
-                         testing::Values(HiddenCase{"program_only", {"velkora"}, false}, HiddenCase{"flag", {"velkora", "--hidden"}, true},
-                                         HiddenCase{"flag_among_others", {"velkora", "x", "--hidden", "y"}, true},
-                                         HiddenCase{"flag_as_program_path", {"--hidden"}, true},  // the program's path counts too
-                                         HiddenCase{"other_case", {"velkora", "--Hidden"}, false},
-                                         HiddenCase{"single_dash", {"velkora", "-hidden"}, false},
-                                         HiddenCase{"three_dashes", {"velkora", "---hidden"}, false},
-                                         HiddenCase{"with_value", {"velkora", "--hidden=1"}, false},
-                                         HiddenCase{"longer_word", {"velkora", "--hiddenx"}, false},
-                                         HiddenCase{"leading_blank", {"velkora", " --hidden"}, false},
-                                         HiddenCase{"no_arguments", {}, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Args, HiddenFlag,
+    testing::Values(HiddenCase{"program_only", {"velkora"}, false}, HiddenCase{"flag", {"velkora", "--hidden"}, true},
+                    HiddenCase{"flag_among_others", {"velkora", "x", "--hidden", "y"}, true},
+                    HiddenCase{"flag_as_program_path", {"--hidden"}, true},  // the program's path counts too
+                    HiddenCase{"other_case", {"velkora", "--Hidden"}, false},
+                    HiddenCase{"single_dash", {"velkora", "-hidden"}, false},
+                    HiddenCase{"three_dashes", {"velkora", "---hidden"}, false},
+                    HiddenCase{"with_value", {"velkora", "--hidden=1"}, false},
+                    HiddenCase{"longer_word", {"velkora", "--hiddenx"}, false},
+                    HiddenCase{"leading_blank", {"velkora", " --hidden"}, false},
+                    HiddenCase{"no_arguments", {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HomeAddress, JoinsHostOsAndVersion) {
   EXPECT_EQ(home_address("app.velkora.example", "windows", {1, 2, 1, {}, {}}),

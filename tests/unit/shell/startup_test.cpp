@@ -20,8 +20,8 @@ TEST(Startup, RegistersTheChainInOrder) {
   for (const auto& r : records) kinds.push_back(r.kind);
   EXPECT_EQ(kinds, (std::vector<Registration>{Registration::SingleInstance, Registration::Notifications,
                                               Registration::Opener, Registration::Autostart, Registration::State,
-                                              Registration::State, Registration::State, Registration::Dispatcher, Registration::Setup,
-                                              Registration::WindowEventHandler}));
+                                              Registration::State, Registration::State, Registration::Dispatcher,
+                                              Registration::Setup, Registration::WindowEventHandler}));
   EXPECT_EQ(records[3].launch_args, std::vector<std::string>{"--hidden"});
   EXPECT_EQ(records[4].state_type, std::type_index(typeid(Links)));
   EXPECT_EQ(records[5].state_type, std::type_index(typeid(Active)));

@@ -10,10 +10,10 @@ using platform::MenuEntryKind;
 using testing::link;
 using testing::started_app;
 
-
 std::vector<std::string> menu_ids(platform::mock::MockApp& app) {
   std::vector<std::string> out;
-  for (const auto& e : app.mock_tray("main")->menu->entries()) out.push_back(e.kind == MenuEntryKind::Separator ? "-" : e.id);
+  for (const auto& e : app.mock_tray("main")->menu->entries())
+    out.push_back(e.kind == MenuEntryKind::Separator ? "-" : e.id);
   return out;
 }
 
@@ -23,15 +23,15 @@ TEST(TrayMenu, FixedItemsInOrder) {
   std::vector<std::pair<std::string, std::string>> items;
   for (const auto& e : entries) items.emplace_back(e.id, e.text);
   EXPECT_EQ(items, (std::vector<std::pair<std::string, std::string>>{{"open", "Buka Velkora"},
-                                                                    {"today", "Hari Ini"},
-                                                                    {"notes", "Notifikasi"},
-                                                                    {"", ""},
-                                                                    {"links", "Urus Pautan Saya"},
-                                                                    {"", ""},
-                                                                    {"autostart", "Mula bila komputer dibuka"},
-                                                                    {"site", "Muat turun versi terkini"},
-                                                                    {"", ""},
-                                                                    {"quit", "Keluar"}}));
+                                                                     {"today", "Hari Ini"},
+                                                                     {"notes", "Notifikasi"},
+                                                                     {"", ""},
+                                                                     {"links", "Urus Pautan Saya"},
+                                                                     {"", ""},
+                                                                     {"autostart", "Mula bila komputer dibuka"},
+                                                                     {"site", "Muat turun versi terkini"},
+                                                                     {"", ""},
+                                                                     {"quit", "Keluar"}}));
   EXPECT_EQ(entries[6].kind, MenuEntryKind::Check);
   EXPECT_FALSE(entries[6].checked);
   for (const auto& e : entries) {
@@ -65,8 +65,8 @@ TEST(TrayMenu, CheckMarkFromAFreshQueryAFailedOneCountsAsOff) {
 }
 
 TEST(TrayMenu, AFailureKeepsThePreviousMenu) {
-  for (const char* op : {"menu.item", "menu.check_item", "menu.separator", "menu.create", "menu.append",
-                         "tray:main.set_menu"}) {
+  for (const char* op :
+       {"menu.item", "menu.check_item", "menu.separator", "menu.create", "menu.append", "tray:main.set_menu"}) {
     auto app = started_app();
     auto before = app->mock_tray("main")->menu;
     app->recorder.fail(op);

@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LayoutCase{"default_size_no_links", 1280, 820, 1.0, false, {0.0, 820.0}, {1280.0, 820.0}, 0.0},
                       LayoutCase{"scaled_with_links", 1000, 500, 1.25, true, {64.0, 400.0}, {736.0, 400.0}, 64.0},
                       LayoutCase{"content_kept_one_wide", 65, 300, 1.0, true, {64.0, 300.0}, {1.0, 300.0}, 64.0},
-                      LayoutCase{"content_one_wide_when_scaled", 130, 300, 2.0, true, {64.0, 150.0}, {1.0, 150.0}, 64.0},
+                      LayoutCase{
+                          "content_one_wide_when_scaled", 130, 300, 2.0, true, {64.0, 150.0}, {1.0, 150.0}, 64.0},
                       LayoutCase{"zero_size_with_links", 0, 0, 1.0, true, {64.0, 0.0}, {1.0, 0.0}, 64.0},
                       LayoutCase{"zero_size_no_links", 0, 0, 1.0, false, {0.0, 0.0}, {1.0, 0.0}, 0.0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -80,9 +81,8 @@ TEST(Activation, ShowsOnlyTheNamedContentViewAndMarksTheRail) {
 
   activate_view(*app, "bm-7");
 
-  EXPECT_EQ(app->recorder.log(),
-            (std::vector<std::string>{"velkora.hide", "bm-7.show", "bm-7.set_focus", "bm-8.hide",
-                                      "rail.eval window.railActive && window.railActive(\"7\")"}));
+  EXPECT_EQ(app->recorder.log(), (std::vector<std::string>{"velkora.hide", "bm-7.show", "bm-7.set_focus", "bm-8.hide",
+                                                           "rail.eval window.railActive && window.railActive(\"7\")"}));
   EXPECT_EQ(app->state<Active>().copy().label, "bm-7");
 }
 

@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
     OwnCases, UrlParsing,
     testing::Values(
         // Host and scheme are lower-cased; a default port is dropped, any other kept.
-        ParseCase{"case_and_default_port", "HTTPS://APP.Velkora.EXAMPLE:443/App?Q=A#F", nullptr, "https://app.velkora.example/App?Q=A#F"},
+        ParseCase{"case_and_default_port", "HTTPS://APP.Velkora.EXAMPLE:443/App?Q=A#F", nullptr,
+                  "https://app.velkora.example/App?Q=A#F"},
         ParseCase{"ws_default_port", "ws://h:80/", nullptr, "ws://h/"},
         ParseCase{"wss_keeps_port_80", "wss://h:80/", nullptr, "wss://h:80/"},
         ParseCase{"port_leading_zero", "https://h:08443", nullptr, "https://h:8443/"},
@@ -59,12 +60,20 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"ipv6_with_ipv4", "http://[::FFFF:192.168.0.1]/", nullptr, "http://[::ffff:c0a8:1]/"},
         ParseCase{"ipv6_two_compressions", "http://[1::2::3]/", nullptr, nullptr},
         // Invalid UTF-8 counts as U+FFFD: encoded in a path, refused in a domain.
-        ParseCase{"invalid_utf8_in_path", "https://h/a\xFF" "b?\xC3", nullptr, "https://h/a%EF%BF%BDb?%EF%BF%BD"},
+        ParseCase{"invalid_utf8_in_path",
+                  "https://h/a\xFF"
+                  "b?\xC3",
+                  nullptr, "https://h/a%EF%BF%BDb?%EF%BF%BD"},
         ParseCase{"invalid_utf8_in_host", "https://h\xFF/", nullptr, nullptr},
-        ParseCase{"idna_host", "https://B\xC3\xBC" "cher.example/", nullptr, "https://xn--bcher-kva.example/"},
+        ParseCase{"idna_host",
+                  "https://B\xC3\xBC"
+                  "cher.example/",
+                  nullptr, "https://xn--bcher-kva.example/"},
         // Relative references against the service's pages.
-        ParseCase{"parent_path", "../muat-turun", "https://app.velkora.example/app/x?y#z", "https://app.velkora.example/muat-turun"},
-        ParseCase{"query_only", "?app=linux", "https://app.velkora.example/app", "https://app.velkora.example/app?app=linux"},
+        ParseCase{"parent_path", "../muat-turun", "https://app.velkora.example/app/x?y#z",
+                  "https://app.velkora.example/muat-turun"},
+        ParseCase{"query_only", "?app=linux", "https://app.velkora.example/app",
+                  "https://app.velkora.example/app?app=linux"},
         ParseCase{"scheme_relative", "//other.example", "https://app.velkora.example/app", "https://other.example/"},
         ParseCase{"relative_to_opaque", "x", "mailto:a@b", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });

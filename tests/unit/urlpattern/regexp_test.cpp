@@ -8,10 +8,23 @@ namespace velkora::url::pattern {
 namespace {
 
 TEST(Regexp, RefusesWhatEcmaScriptRefusesEvenWherePcre2WouldAccept) {
-  for (const char* source :
-       {"(?R)", "\\H", "a++", "a{2,1}", "a**", "]", "}", "{", "a{", "(?i:a)", "(?P<n>a)", "\\k<missing>", "\\2(a)",
-        "(?<n>a)(?<n>b)", "\\m", "\\-", "\\00", "[a-]", "[z-a]", "[a-z&&b]", "[a-z--b]", "[[a]&&&[b]]", "[(]", "[a|b]",
-        "[\\q{ab}]", "(?=a)*", "(?<=a)+", "^*", "\\b+", "\\x4", "\\u{110000}", "\\cZ\\c1", "(", "a)"}) {
+  for (const char* source : {"(?R)",        "\\H",
+                             "a++",         "a{2,1}",
+                             "a**",         "]",
+                             "}",           "{",
+                             "a{",          "(?i:a)",
+                             "(?P<n>a)",    "\\k<missing>",
+                             "\\2(a)",      "(?<n>a)(?<n>b)",
+                             "\\m",         "\\-",
+                             "\\00",        "[a-]",
+                             "[z-a]",       "[a-z&&b]",
+                             "[a-z--b]",    "[[a]&&&[b]]",
+                             "[(]",         "[a|b]",
+                             "[\\q{ab}]",   "(?=a)*",
+                             "(?<=a)+",     "^*",
+                             "\\b+",        "\\x4",
+                             "\\u{110000}", "\\cZ\\c1",
+                             "(",           "a)"}) {
     EXPECT_FALSE(Regexp::create(source, Regexp::IgnoreCase::No).has_value()) << source;
   }
 }
@@ -59,7 +72,9 @@ TEST(Regexp, MatchesWithEcmaScriptMeaning) {
 TEST(Regexp, IgnoreCaseFoldsUnicode) {
   auto regexp = Regexp::create("^stra\\u00DFe[a-z]$", Regexp::IgnoreCase::Yes);
   ASSERT_TRUE(regexp.has_value());
-  EXPECT_TRUE(regexp->test("STRA\xC3\x9F" "EQ"));
+  EXPECT_TRUE(
+      regexp->test("STRA\xC3\x9F"
+                   "EQ"));
   EXPECT_FALSE(regexp->test("STRASSEQ"));  // simple case folding, as ECMAScript
 }
 

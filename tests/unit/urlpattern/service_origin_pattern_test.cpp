@@ -60,23 +60,24 @@ TEST_P(ServiceOriginPatternPages, MatchesParsedPageUrl) {
   EXPECT_EQ(pattern.test(std::string_view(GetParam().url)), GetParam().matches) << GetParam().url;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ServiceOriginPatternPages,
-                         testing::Values(PageCase{"root", "https://app.velkora.example/", true},
-                                         PageCase{"no_path", "https://app.velkora.example", true},
-                                         PageCase{"query", "https://app.velkora.example/?q=1", true},
-                                         PageCase{"fragment", "https://app.velkora.example/#top", true},
-                                         PageCase{"app_page", "https://app.velkora.example/app?app=linux&appv=1.2.1", true},
-                                         PageCase{"default_port", "https://app.velkora.example:443/", true},
-                                         PageCase{"other_port", "https://app.velkora.example:8443/", false},
-                                         PageCase{"http", "http://app.velkora.example/", false},
-                                         PageCase{"wss", "wss://app.velkora.example/", false},
-                                         PageCase{"subdomain", "https://sub.app.velkora.example/", false},
-                                         PageCase{"host_with_prefix", "https://evilapp.velkora.example/", false},
-                                         PageCase{"host_as_subdomain_of_other", "https://app.velkora.example.evil.test/", false},
-                                         PageCase{"upper_case_host", "https://APP.Velkora.EXAMPLE/Path", true},
-                                         PageCase{"user_and_password", "https://user:pass@app.velkora.example/", true},
-                                         PageCase{"user", "https://user@app.velkora.example/", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, ServiceOriginPatternPages,
+    testing::Values(PageCase{"root", "https://app.velkora.example/", true},
+                    PageCase{"no_path", "https://app.velkora.example", true},
+                    PageCase{"query", "https://app.velkora.example/?q=1", true},
+                    PageCase{"fragment", "https://app.velkora.example/#top", true},
+                    PageCase{"app_page", "https://app.velkora.example/app?app=linux&appv=1.2.1", true},
+                    PageCase{"default_port", "https://app.velkora.example:443/", true},
+                    PageCase{"other_port", "https://app.velkora.example:8443/", false},
+                    PageCase{"http", "http://app.velkora.example/", false},
+                    PageCase{"wss", "wss://app.velkora.example/", false},
+                    PageCase{"subdomain", "https://sub.app.velkora.example/", false},
+                    PageCase{"host_with_prefix", "https://evilapp.velkora.example/", false},
+                    PageCase{"host_as_subdomain_of_other", "https://app.velkora.example.evil.test/", false},
+                    PageCase{"upper_case_host", "https://APP.Velkora.EXAMPLE/Path", true},
+                    PageCase{"user_and_password", "https://user:pass@app.velkora.example/", true},
+                    PageCase{"user", "https://user@app.velkora.example/", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ServiceOriginPattern, CopiesShareOneCompiledPatternAndMatchAlike) {
   const UrlPattern original = service_pattern();

@@ -11,8 +11,8 @@ namespace velkora::url::pattern {
 namespace {
 
 TEST(UrlPatternCreate, RefusesBadPatterns) {
-  for (const char* text : {"/relative/*", "https://example.com/:id/:id", "https://example.com/(\\d+", "https://ex ample.com/",
-                           "https://example.com/(a(?R))", "https://example.com:99999/"}) {
+  for (const char* text : {"/relative/*", "https://example.com/:id/:id", "https://example.com/(\\d+",
+                           "https://ex ample.com/", "https://example.com/(a(?R))", "https://example.com:99999/"}) {
     EXPECT_FALSE(UrlPattern::create(text).has_value()) << text;
   }
   EXPECT_FALSE(UrlPattern::create("/foo", "not a url").has_value());
@@ -56,7 +56,9 @@ TEST(UrlPatternMatch, InitInputIsCanonicalizedAndBadInitDoesNotMatch) {
 
 TEST(UrlPatternInput, IllFormedUtf8IsReadAsReplacementCharacters) {
   // U+FFFD is not allowed in a host, so the pattern fails cleanly; in a path it is encoded.
-  EXPECT_FALSE(UrlPattern::create("https://a\xFF" "b/").has_value());
+  EXPECT_FALSE(UrlPattern::create("https://a\xFF"
+                                  "b/")
+                   .has_value());
   auto pattern = UrlPattern::create(Init{.pathname = "/\xC3"});
   ASSERT_TRUE(pattern.has_value()) << pattern.error().message;
   EXPECT_EQ(pattern->pathname(), "/%EF%BF%BD");
@@ -68,9 +70,9 @@ struct TokenizeCase {
 };
 
 TEST(Tokenizer, StrictFailsWhereLenientKeepsAnInvalidChar) {
-  for (const TokenizeCase& row : {TokenizeCase{"a\\", "\\"}, TokenizeCase{"a:", ":"}, TokenizeCase{"(a", "("},
-                                  TokenizeCase{"(?a)", "("}, TokenizeCase{"(a(b))", "("}, TokenizeCase{"(é)", "("},
-                                  TokenizeCase{"()", "("}}) {
+  for (const TokenizeCase& row :
+       {TokenizeCase{"a\\", "\\"}, TokenizeCase{"a:", ":"}, TokenizeCase{"(a", "("}, TokenizeCase{"(?a)", "("},
+        TokenizeCase{"(a(b))", "("}, TokenizeCase{"(é)", "("}, TokenizeCase{"()", "("}}) {
     EXPECT_FALSE(tokenize(row.input, TokenizePolicy::Strict).has_value()) << row.input;
     auto lenient = tokenize(row.input, TokenizePolicy::Lenient);
     ASSERT_TRUE(lenient.has_value()) << row.input;

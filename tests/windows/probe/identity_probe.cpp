@@ -29,11 +29,9 @@ std::string hex(const void* data, std::size_t size) {
 
 std::string utf8(std::wstring_view text) {
   if (text.empty()) return {};
-  int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                 nullptr, nullptr);
+  int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
-                      nullptr, nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
   return out;
 }
 
@@ -56,8 +54,8 @@ std::wstring own_path() {
 
 std::string version_numbers(DWORD high, DWORD low) {
   char text[64];
-  std::snprintf(text, sizeof text, "%u.%u.%u.%u", unsigned{HIWORD(high)}, unsigned{LOWORD(high)},
-                unsigned{HIWORD(low)}, unsigned{LOWORD(low)});
+  std::snprintf(text, sizeof text, "%u.%u.%u.%u", unsigned{HIWORD(high)}, unsigned{LOWORD(high)}, unsigned{HIWORD(low)},
+                unsigned{LOWORD(low)});
   return text;
 }
 
@@ -72,12 +70,10 @@ void print_version_record() {
 
   void* value = nullptr;
   UINT length = 0;
-  if (VerQueryValueW(record.data(), L"\\", &value, &length) != FALSE &&
-      length >= sizeof(VS_FIXEDFILEINFO)) {
+  if (VerQueryValueW(record.data(), L"\\", &value, &length) != FALSE && length >= sizeof(VS_FIXEDFILEINFO)) {
     const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
     std::printf("file-version: %s\n", version_numbers(fixed->dwFileVersionMS, fixed->dwFileVersionLS).c_str());
-    std::printf("product-version: %s\n",
-                version_numbers(fixed->dwProductVersionMS, fixed->dwProductVersionLS).c_str());
+    std::printf("product-version: %s\n", version_numbers(fixed->dwProductVersionMS, fixed->dwProductVersionLS).c_str());
   }
 
   struct Translation {
@@ -96,8 +92,8 @@ void print_version_record() {
   for (std::size_t i = 0; i < count; ++i) {
     for (const wchar_t* name : kNames) {
       wchar_t query[96];
-      std::swprintf(query, 96, L"\\StringFileInfo\\%04x%04x\\%ls", translations[i].language,
-                    translations[i].code_page, name);
+      std::swprintf(query, 96, L"\\StringFileInfo\\%04x%04x\\%ls", translations[i].language, translations[i].code_page,
+                    name);
       if (VerQueryValueW(record.data(), query, &value, &length) == FALSE) continue;
       std::wstring_view text(static_cast<const wchar_t*>(value), length);
       if (!text.empty() && text.back() == L'\0') text.remove_suffix(1);
