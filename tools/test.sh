@@ -10,6 +10,12 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh
 source tools/output.sh
 
+if ! tools/format.sh --check; then
+  echo "format check failed" >&2
+  exit 1
+fi
+echo "format: every C++ file is formatted"
+
 jobs=$(nproc)
 quietly configure-test cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKORA_WERROR=ON
 build build-test build/test -j "$jobs"
