@@ -44,18 +44,14 @@ AppContext::AppContext(AppSettings settings, AssetProvider assets, platform::Pac
       authority_(std::move(authority)) {}
 
 std::unique_ptr<AppContext> build_app_context(const AssetTable& assets) {
-  // 1. The settings.
   AppSettings settings = make_settings();
-  // 2. The asset table that start-up hands over, copied into the context's provider.
+  // The context keeps its own copy of the asset table that start-up hands over.
   AssetProvider provider(assets);
-  // 3. The default window icon; any failure leaves it out.
+  // A window icon that fails to load is left out rather than failing start-up.
   auto icon = load_default_window_icon(embedded::program_icon, system_large_icon_size());
   auto window_icons = load_window_icons(embedded::program_icon);
-  // 4. The package metadata.
   platform::PackageInfo package = make_package_meta(settings);
-  // 5. The permission manifests and the command-access table.
   auto authority = make_command_authority(settings);
-  // 6. Everything into the context.
   return std::make_unique<AppContext>(settings, std::move(provider), std::move(package), std::move(icon),
                                       std::move(window_icons), std::move(authority));
 }

@@ -91,24 +91,23 @@ CommandAuthority::CommandAuthority(GrantTable allowed, GrantTable denied, OwnMan
 
 std::expected<std::vector<CommandGrant>, std::string> CommandAuthority::test(const platform::CallSite& call) const {
   const std::lock_guard lock(mutex_);
-  // 1. Class the calling page.
   const PageKind kind = page_kind(call.page_url);
-  // 2. A denied grant that fits the page's origin rejects.
+  // A denial that fits the page's origin wins over any grant.
   if (const auto denied = denied_.find(call.command); denied != denied_.end()) {
     const bool denied_here = std::ranges::any_of(
         denied->second, [&](const CommandGrant& grant) { return origin_fits(grant.origin, kind, call.page_url); });
     if (denied_here) return std::unexpected(rejection(call.command));
   }
-  // 3. The key must be allowed somewhere.
+  // A command no grant allows is rejected outright.
   const auto allowed = allowed_.find(call.command);
   if (allowed == allowed_.end()) return std::unexpected(rejection(call.command));
-  // 4. Keep the grants that fit both the page's origin and the calling labels.
+  // Only grants that fit both the page's origin and the calling view and window count.
   std::vector<CommandGrant> fitting;
   for (const CommandGrant& grant : allowed->second) {
     if (origin_fits(grant.origin, kind, call.page_url) && labels_fit(grant, call.view_label, call.window_label))
       fitting.push_back(grant);
   }
-  // 5-6. None left rejects, naming the key as the page sent it.
+  // None left rejects, naming the command as the page sent it.
   if (fitting.empty()) return std::unexpected(rejection(call.command));
   return fitting;
 }

@@ -118,16 +118,15 @@ LocalResponse error_response(std::string_view text) {
 }  // namespace
 
 LocalResponse answer_local_request(const AssetProvider& assets, std::string_view request_url) {
-  // 1. The query and the fragment play no part.
+  // The query and the fragment play no part.
   const std::string_view address = without_query_and_fragment(request_url);
-  // 2. The path is what follows the origin.
   const std::optional<std::string_view> raw_path = path_after_origin(address);
   if (!raw_path) {
     return error_response("not an address of the local-asset origin");
   }
-  // 3.-4. Trailing "/", percent-decoding, leading "/", empty path.
+  // Trailing "/", percent-decoding, leading "/" and an empty path are settled here.
   const std::string path = requested_path(*raw_path);
-  // 5. The first candidate that yields a page answers.
+  // The first candidate that yields a page answers; the fallback page comes last.
   const std::array<std::string, 4> candidates{
       asset_key(path),
       asset_key(path + ".html"),
@@ -136,11 +135,11 @@ LocalResponse answer_local_request(const AssetProvider& assets, std::string_view
   };
   for (const std::string& key : candidates) {
     if (std::optional<std::vector<std::uint8_t>> page = assets.get(key)) {
-      // 6. Found: the page's plain bytes.
+      // The page's bytes as stored, with no transformation.
       return LocalResponse{kStatusOk, content_type_for(path, key), std::move(*page)};
     }
   }
-  // 7. Not even the fallback page could be read.
+  // Not even the fallback page could be read.
   return error_response("no local page for " + path);
 }
 

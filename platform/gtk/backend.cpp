@@ -50,7 +50,7 @@ Result<std::unique_ptr<App>> Backend::build(Builder builder, std::unique_ptr<App
   // class), its application id, the desktop entry and the themed icon.
   g_set_prgname(identifier.c_str());
 
-  // 1. The single-instance guard, before anything needs a display.
+  // The single-instance guard comes first: a second launch hands over without a display.
   // The environment goes along with a second launch for its launcher's startup id.
   GApplicationFlags flags = GApplicationFlags(G_APPLICATION_HANDLES_COMMAND_LINE | G_APPLICATION_SEND_ENVIRONMENT);
   if (!builder.has(Registration::SingleInstance)) flags = GApplicationFlags(flags | G_APPLICATION_NON_UNIQUE);
@@ -58,7 +58,6 @@ Result<std::unique_ptr<App>> Backend::build(Builder builder, std::unique_ptr<App
   register_single_instance(application.get());
   if (g_application_get_is_remote(application.get())) hand_over(application.get(), args_);
 
-  // 2. The display.
   ArgumentVector argv(args_);
   char** gtk_argv = argv.argv();
   if (!gtk_init_check(&argv.argc(), &gtk_argv)) {
@@ -67,7 +66,7 @@ Result<std::unique_ptr<App>> Backend::build(Builder builder, std::unique_ptr<App
   }
   gdk_set_program_class(identifier.c_str());
 
-  // 3. The web engine, shared by every view.
+  // One web engine, shared by every view.
   auto engine = WebEngine::create(*context);
   if (!engine) return std::unexpected(engine.error());
 

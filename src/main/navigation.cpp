@@ -32,17 +32,17 @@ std::optional<std::int64_t> parse_link_id(std::string_view id) {
 }
 
 void open_link_by_id(platform::AppHandle& app, std::string_view id) {
-  // 1., 2. Nothing, or the home view.
+  // An empty id opens nothing; the home label brings back the home view.
   if (id.empty()) return;
   if (id == kHomeLabel) {
     activate_view(app, kHomeLabel);
     show_main(app);
     return;
   }
-  // 3. The id as a number.
+  // Any other id names a saved link by its number.
   auto number = parse_link_id(id);
   if (!number) return;
-  // 4. The first record with that id, copied under the lock.
+  // Copied out, so that the lock is not held while a view opens.
   auto link = app.state<Links>().with([&](const Links& links) -> std::optional<Link> {
     for (const auto& l : links.items) {
       if (l.id == *number) return l;
@@ -50,15 +50,15 @@ void open_link_by_id(platform::AppHandle& app, std::string_view id) {
     return std::nullopt;
   });
   if (!link) return;
-  // 5. Web addresses only.
+  // Only web addresses open, whatever the service sent.
   auto address = url::parse(link->url);
   if (!address || (address->scheme() != "http" && address->scheme() != "https")) return;
-  // 6. In the browser, as the service sent it.
+  // A link meant for the browser goes there as the service sent it.
   if (link->open_in == "browser") {
     (void)app.open_url(link->url);
     return;
   }
-  // 7. Inside the window.
+  // Otherwise in its own view inside the window, reused once it exists.
   std::string label = "bm-" + std::to_string(*number);
   if (app.webview(label)) {
     activate_view(app, label);

@@ -14,9 +14,9 @@ bool is_handed_out(std::string_view scheme) {
 }  // namespace
 
 platform::NavigationDecision on_service_navigation(platform::AppHandle& app, const url::Url& address) {
-  // 1. The service host decides before the scheme.
+  // The service's own host is allowed whatever its scheme.
   if (auto host = address.host(); host && *host == context::service_host()) return platform::NavigationDecision::Allow;
-  // 2. By scheme.
+  // Anything else by scheme: in-page and local schemes stay, web, mail and phone links go to the system.
   const std::string& scheme = address.scheme();
   if (scheme == "data" || scheme == "blob" || scheme == "about" || scheme == platform::kLocalScheme) {
     return platform::NavigationDecision::Allow;

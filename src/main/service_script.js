@@ -3,10 +3,10 @@
 (function (host) {
   'use strict';
 
-  // 1. Only the service's own top-level documents; an explicit port is another host.
+  // Only the service's own top-level documents; an explicit port is another host.
   if (window.top !== window || location.host !== host) return;
 
-  // 2. Nobody waits for a command; a missing bridge changes nothing.
+  // Nobody waits for a command; a missing bridge changes nothing.
   function inv(cmd, args) {
     try {
       return window.velkora.invoke(cmd, args || {});
@@ -15,12 +15,12 @@
     }
   }
 
-  // 3. The page's print buttons print through the shell.
+  // The page's print buttons print through the shell.
   window.print = function () {
     inv('print_page');
   };
 
-  // 4. Links meant for a new window open in this view, ahead of the page's own handlers.
+  // Links meant for a new window open in this view, ahead of the page's own handlers.
   document.addEventListener('click', function (event) {
     var target = event.target;
     var anchor = target && typeof target.closest === 'function' ? target.closest('a[target="_blank"]') : null;
@@ -32,7 +32,7 @@
     location.href = href;
   }, true);
 
-  // 5. A new window becomes a navigation of this one.
+  // A new window becomes a navigation of this one.
   window.open = function (url) {
     if (url === undefined) return null;
     var text = String(url);
@@ -81,7 +81,7 @@
     return Array.isArray(links) ? links.filter(carriedExactly) : links;
   }
 
-  // 6. The saved links, once per document; signed out means none.
+  // The saved links, fetched once per document; signed out means none.
   fetch('/links/feed', { credentials: 'same-origin' })
     .then(function (response) {
       if (response.status === 401) return { ok: true, links: [] };
@@ -95,7 +95,7 @@
     })
     .catch(function () {});
 
-  // 7. The notification mark: the highest number already seen.
+  // The notification mark: the highest number already seen, kept across documents.
   var MARK_KEY = 'velkora-desktop-last';
 
   function readMark() {
@@ -122,25 +122,25 @@
 
   var last = readMark();
 
-  // 8. One poll of the notification feed.
+  // One reply of the notification feed: its items become notifications, its count the badge.
   function handleFeed(reply) {
-    // 8.3 Without a stored mark the first poll only records the mark and the count.
+    // Without a stored mark the first poll only records the mark and the count, so that a
+    // first start does not replay old notifications.
     if (last > 0) {
       if (!Array.isArray(reply.items)) return;
       reply.items.forEach(function (item) {
         inv('notify', { title: field(item, 'title'), body: field(item, 'body') || '' });
       });
     }
-    // 8.4 The mark only grows; a reply without a number leaves it as it was.
+    // The mark only grows; a reply without a number leaves it as it was.
     if (Number.isFinite(reply.last) && reply.last > last) last = reply.last;
-    // 8.5
     storeMark(last);
-    // 8.6 The shell checks the count.
+    // The count goes on unchecked; the shell judges it.
     inv('set_unread', { n: reply.unread });
   }
 
   function tick() {
-    // 8.1, 8.2
+    // Asks only for what came after the mark.
     fetch('/notifications/feed?after=' + last, { credentials: 'same-origin' })
       .then(function (response) {
         return response.ok ? response.json() : null;
@@ -151,7 +151,7 @@
       .catch(function () {});
   }
 
-  // 9. Both timers start now: polls at 2.5 s, 60 s, 120 s, ...; they may overlap.
+  // Both timers start now: polls at 2.5 s, 60 s, 120 s, ...; they may overlap.
   setTimeout(tick, 2500);
   setInterval(tick, 60000);
 })(SERVICE_HOST);

@@ -65,13 +65,13 @@ std::string render_links_script(const std::vector<Link>& links) {
 }
 
 void set_links(platform::AppHandle& app, std::vector<Link> links) {
-  // 1. Filter.
   std::vector<Link> kept = keep_web_links(std::move(links));
-  // 2. Store, under the lock of Links only.
+  // No other state is locked while Links changes.
   bool changed = store_links(app, kept);
-  // 3. Render, changed or not. Writing the list cannot fail, so no "[]" fallback is needed.
+  // The rail is redrawn even when nothing changed. Writing the list cannot fail, so no "[]"
+  // fallback is needed.
   eval_rail(app, render_links_script(kept));
-  // 4. Only when changed.
+  // Views, layout and tray menu are rebuilt only for a changed list.
   if (!changed) return;
   close_stale_link_views(app, kept);
   layout_webviews(app);

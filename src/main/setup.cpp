@@ -25,14 +25,12 @@ using platform::LogicalPosition;
 using platform::LogicalSize;
 
 platform::Status setup_app(platform::AppHandle& app) {
-  // 1. The view handlers capture `app`, which lives as long as the process.
-  // 2. The home address.
+  // The view handlers capture `app`, which lives as long as the process.
   std::string home = home_address(context::service_host(), kOsName, app.package_info().version);
-  // 3. The hidden flag.
+  // With the hidden flag the window is made but not shown.
   std::vector<std::string> args = app.args();
   bool hidden = hidden_flag(args);
 
-  // 4. The window.
   auto window = app.create_window({
       .label = kMainLabel,
       .title = kWindowTitle,
@@ -42,7 +40,7 @@ platform::Status setup_app(platform::AppHandle& app) {
   });
   if (!window) return std::unexpected(window.error());
 
-  // 5. Its size, then its scale factor.
+  // The child views are placed in logical units, so the physical size is scaled down.
   auto size = (*window)->inner_size();
   if (!size) return std::unexpected(size.error());
   auto scale = (*window)->scale_factor();
@@ -50,18 +48,17 @@ platform::Status setup_app(platform::AppHandle& app) {
   double width = static_cast<double>(size->width) / *scale;
   double height = static_cast<double>(size->height) / *scale;
 
-  // 6. The rail, 0 wide until saved links arrive.
+  // The rail is 0 wide until saved links arrive.
   auto rail = (*window)->add_child({.label = kRailLabel,
                                     .page = platform::LocalPage{"rail.html"},
                                     .on_page_restored = [&app] { restore_rail(app); }},
                                    LogicalPosition{0.0, 0.0}, LogicalSize{0.0, height});
   if (!rail) return std::unexpected(rail.error());
 
-  // 7. The home address, parsed.
   auto home_url = url::parse(home);
   if (!home_url) return platform::fail(ErrorKind::Url, "invalid home address: " + home);
 
-  // 8. The service page script, then the home view.
+  // The service page script runs in every document of the home view.
   auto home_view = (*window)->add_child(
       {
           .label = kHomeLabel,
@@ -74,7 +71,6 @@ platform::Status setup_app(platform::AppHandle& app) {
       LogicalPosition{0.0, 0.0}, LogicalSize{width, height});
   if (!home_view) return std::unexpected(home_view.error());
 
-  // 9. The tray icon.
   auto image = platform::decode_png(embedded::tray_icon_png);
   if (!image) return std::unexpected(image.error());
   auto tray = app.create_tray({
@@ -87,10 +83,9 @@ platform::Status setup_app(platform::AppHandle& app) {
   });
   if (!tray) return std::unexpected(tray.error());
 
-  // 10. Its menu.
   if (auto status = build_tray_menu(app); !status) return status;
 
-  // 11. The layout; Links is still empty, so the home view fills the window.
+  // Links is still empty, so the home view fills the window.
   layout_webviews(app);
   return {};
 }

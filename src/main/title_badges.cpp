@@ -52,16 +52,16 @@ std::string_view trim_start(std::string_view text) {
 }  // namespace
 
 std::uint32_t unread_from_title(std::string_view title) {
-  // 1., 2. A "(" after leading white space.
+  // A count is only read after a "(" that follows any leading white space.
   std::string_view rest = trim_start(title);
   if (rest.empty() || rest.front() != '(') return 0;
   rest.remove_prefix(1);
-  // 3. Up to the first ")", or the end.
+  // It runs to the first ")", or to the end when there is none.
   if (auto close = rest.find(')'); close != std::string_view::npos) rest = rest.substr(0, close);
-  // 4. White space off both ends; 5. every trailing "+".
+  // White space off both ends, then every trailing "+".
   rest = trim_end(trim_start(rest));
   while (!rest.empty() && rest.back() == '+') rest.remove_suffix(1);
-  // 6. An unsigned 32-bit decimal with at most one leading "+".
+  // What is left must be an unsigned 32-bit decimal, with at most one leading "+".
   if (!rest.empty() && rest.front() == '+') rest.remove_prefix(1);
   if (rest.empty()) return 0;
   for (char c : rest) {

@@ -13,7 +13,7 @@ platform::Status build_tray_menu(platform::AppHandle& app) {
     return app.create_menu_item(std::move(id), std::move(text), true, std::nullopt);
   };
 
-  // 1. The first fixed items.
+  // Any item that cannot be made ends the build.
   auto open = item("open", "Buka Velkora");
   if (!open) return std::unexpected(open.error());
   auto today = item("today", "Hari Ini");
@@ -21,15 +21,13 @@ platform::Status build_tray_menu(platform::AppHandle& app) {
   auto notes = item("notes", "Notifikasi");
   if (!notes) return std::unexpected(notes.error());
 
-  // 2. The check mark only when the query succeeds and says so.
+  // Checked only when the query succeeds and says so.
   auto enabled = app.autostart_is_enabled();
   bool checked = enabled.value_or(false);
 
-  // 3. The check item.
   auto autostart = app.create_check_menu_item("autostart", "Mula bila komputer dibuka", true, checked, std::nullopt);
   if (!autostart) return std::unexpected(autostart.error());
 
-  // 4. The other fixed items and one separator.
   auto links = item("links", "Urus Pautan Saya");
   if (!links) return std::unexpected(links.error());
   auto site = item("site", "Muat turun versi terkini");
@@ -39,12 +37,11 @@ platform::Status build_tray_menu(platform::AppHandle& app) {
   auto separator = app.create_separator();
   if (!separator) return std::unexpected(separator.error());
 
-  // 5. The menu from the first four entries.
   auto menu = app.create_menu({*open, *today, *notes, *separator});
   if (!menu) return std::unexpected(menu.error());
   auto append = [&](platform::MenuEntry entry) { return (*menu)->append(std::move(entry)); };
 
-  // 6., 7. Up to 20 saved links from a copy of Links.
+  // Up to 20 saved links, from a copy so that Links is not locked while the menu grows.
   std::vector<Link> saved = snapshot_links(app);
   for (std::size_t i = 0; i < saved.size() && i < kTrayLinkItems; ++i) {
     auto link_item = item("bm:" + std::to_string(saved[i].id), saved[i].name);
@@ -52,7 +49,7 @@ platform::Status build_tray_menu(platform::AppHandle& app) {
     if (auto status = append(*link_item); !status) return status;
   }
 
-  // 8. The rest, in order.
+  // The fixed items after the links.
   if (auto status = append(*links); !status) return status;
   auto second_separator = app.create_separator();
   if (!second_separator) return std::unexpected(second_separator.error());
@@ -64,7 +61,7 @@ platform::Status build_tray_menu(platform::AppHandle& app) {
   if (auto status = append(*third_separator); !status) return status;
   if (auto status = append(*quit); !status) return status;
 
-  // 9. Onto the tray icon, when there is one.
+  // Without a tray icon the menu is built and dropped.
   auto tray = find_main_tray(app);
   if (!tray) return {};
   return tray->set_menu(*menu);

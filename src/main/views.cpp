@@ -15,19 +15,18 @@ constexpr double kMinContentWidth = 1.0;
 }  // namespace
 
 void layout_webviews(platform::AppHandle& app) {
-  // 1. The window.
   auto window = app.window(kMainLabel);
   if (!window) return;
-  // 2. Both reads first, then their results.
+  // Both are read before either result is looked at.
   auto size = window->inner_size();
   auto scale = window->scale_factor();
   if (!size || !scale) return;
-  // 3. The rail's width, under the lock of Links only.
+  // The rail shows only with saved links; no other state is locked meanwhile.
   double rail = app.state<Links>().with([](const Links& links) { return links.items.empty() ? 0.0 : kRailWidth; });
-  // 4. Logical sizes.
+  // Bounds are logical, so the physical size is scaled down.
   double content_width = std::max(static_cast<double>(size->width) / *scale - rail, kMinContentWidth);
   double height = static_cast<double>(size->height) / *scale;
-  // 5. Every child view, hidden ones too.
+  // Hidden views too, so that one shown later already fits.
   for (const auto& view : window->webviews()) {
     if (view->label() == kRailLabel) {
       (void)view->set_bounds({0.0, 0.0}, {rail, height});
@@ -47,10 +46,9 @@ std::string rail_active_script(std::string_view label) {
 }
 
 void activate_view(platform::AppHandle& app, std::string_view label) {
-  // 1. The window.
   auto window = app.window(kMainLabel);
   if (!window) return;
-  // 2. The named content view shown and focused, the others hidden; the rail left alone.
+  // The named content view is shown and focused, the others hidden; the rail stays.
   for (const auto& view : window->webviews()) {
     std::string view_label = view->label();
     if (view_label == kRailLabel) continue;
@@ -61,9 +59,8 @@ void activate_view(platform::AppHandle& app, std::string_view label) {
       (void)view->hide();
     }
   }
-  // 3. Recorded whether or not the view exists.
+  // Recorded even when no such view exists.
   app.state<Active>().with([&](Active& active) { active.label = std::string(label); });
-  // 4. The rail's mark.
   eval_rail(app, rail_active_script(label));
 }
 
