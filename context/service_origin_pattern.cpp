@@ -33,7 +33,7 @@ std::expected<OriginPattern, url::pattern::Error> parse_origin_pattern(std::stri
   // The components still absent (user name, password) compile to "*".
   auto compiled = url::pattern::UrlPattern::create(*init);
   if (!compiled) return std::unexpected(compiled.error());
-  // The text is kept for messages next to the compiled pattern.
+  // The pattern keeps its own copy of the text next to the compiled form.
   return OriginPattern(std::string(text), std::make_shared<const url::pattern::UrlPattern>(std::move(*compiled)));
 }
 
