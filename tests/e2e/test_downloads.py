@@ -61,14 +61,9 @@ class DownloadsTest(E2ETestCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.env.demo.reset()
-        cls.page = PageDriver(cls.env.demo)
-        cls.page.install(**{path: reply for _, path, reply, _ in CASES})
-        links = [saved_link(i, path) for i, (_, path, _, _) in enumerate(CASES)]
-        cls.env.demo.set_state(links=links, site_pages={path: reply for _, path, reply, _ in CASES})
-        cls.launch_program_for_class(TITLE)
-        cls.item = cls.env.tray.wait_for_item()
-        cls.page.wait_for_load()
+        cls.launch_with_driven_home(TITLE, {path: reply for _, path, reply, _ in CASES},
+                                    links=[saved_link(i, path) for i, (_, path, _, _) in enumerate(CASES)],
+                                    site_pages={path: reply for _, path, reply, _ in CASES})
 
     def setUp(self):
         self.assertTrue(self.program.is_running(), self.program.output())

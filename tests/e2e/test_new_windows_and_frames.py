@@ -11,10 +11,8 @@ import time
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 from harness import E2ETestCase, main, wait_until  # noqa: E402
-from harness.page_driver import PageDriver  # noqa: E402
 from harness.paths import SERVICE_HOST, SITE_HOST  # noqa: E402
-from harness.rail import Rail, colour_page  # noqa: E402
-from harness.window_pixels import WindowPixels  # noqa: E402
+from harness.rail import colour_page  # noqa: E402
 
 TITLE = "Velkora · Orvendel"
 OPENER_BACKGROUND = "#fde68a"
@@ -51,17 +49,8 @@ class NewWindowsAndFramesTest(E2ETestCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.pixels = WindowPixels(cls.env.display)
-        cls.addClassCleanup(cls.pixels.close)
-        cls.env.demo.reset()
-        cls.page = PageDriver(cls.env.demo)
-        cls.page.install()
-        cls.env.demo.set_state(links=[OPENER_LINK], site_pages={"/pembuka": {"html": OPENER_PAGE},
-                                                               "/bingkai": {"html": FRAME_PAGE}})
-        cls.launch_program_for_class(TITLE)
-        cls.item = cls.env.tray.wait_for_item()
-        cls.page.wait_for_load()
-        cls.rail = Rail(cls.pixels, cls.env.windows, cls.xid)
+        cls.launch_with_driven_home(TITLE, links=[OPENER_LINK],
+                                    site_pages={"/pembuka": {"html": OPENER_PAGE}, "/bingkai": {"html": FRAME_PAGE}})
 
     def setUp(self):
         self.assertTrue(self.program.is_running(), self.program.output())

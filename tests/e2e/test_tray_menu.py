@@ -11,10 +11,8 @@ import time
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 from harness import E2ETestCase, main, wait_until  # noqa: E402
-from harness.page_driver import PageDriver  # noqa: E402
 from harness.paths import SITE_HOST  # noqa: E402
-from harness.rail import Rail, colour_page  # noqa: E402
-from harness.window_pixels import WindowPixels  # noqa: E402
+from harness.rail import colour_page  # noqa: E402
 
 TITLE = "Velkora · Orvendel"
 AUTOSTART = "Mula bila komputer dibuka"
@@ -30,19 +28,10 @@ class TrayMenuTest(E2ETestCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.pixels = WindowPixels(cls.env.display)
-        cls.addClassCleanup(cls.pixels.close)
-        cls.env.demo.reset()
-        cls.page = PageDriver(cls.env.demo)
-        cls.page.install(**{path: {"status": 200, "content_type": "text/html; charset=utf-8",
-                                   "body": colour_page(label, color)}
-                            for label, path, color in SERVICE_PAGES if path != "/app"})
-        cls.env.demo.set_state(links=[LINK],
-                               site_pages={"/papan-kelas": {"html": colour_page("Papan Kelas", LINK_BACKGROUND)}})
-        cls.launch_program_for_class(TITLE)
-        cls.item = cls.env.tray.wait_for_item()
-        cls.page.wait_for_load()
-        cls.rail = Rail(cls.pixels, cls.env.windows, cls.xid)
+        cls.launch_with_driven_home(
+            TITLE, {path: {"status": 200, "content_type": "text/html; charset=utf-8", "body": colour_page(label, color)}
+                    for label, path, color in SERVICE_PAGES if path != "/app"},
+            links=[LINK], site_pages={"/papan-kelas": {"html": colour_page("Papan Kelas", LINK_BACKGROUND)}})
 
     def setUp(self):
         self.assertTrue(self.program.is_running(), self.program.output())

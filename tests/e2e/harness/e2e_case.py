@@ -9,6 +9,9 @@ import unittest
 
 from . import paths
 from .environment import Environment
+from .page_driver import PageDriver
+from .rail import Rail
+from .window_pixels import WindowPixels
 
 
 @dataclasses.dataclass(frozen=True)
@@ -53,6 +56,23 @@ class E2ETestCase(unittest.TestCase):
         cls.program = cls.env.launch([cls.options.binary])
         cls.addClassCleanup(cls.program.stop)
         cls.xid = cls.env.windows.wait_for(title=window_title, pid=cls.program.pid, mapped=True)
+
+    @classmethod
+    def launch_with_driven_home(cls, window_title, replies=None, **state):
+        """Serves the page driver as the home page beside the canned replies given, sets the
+        demo's state, then starts the program for the class (launch_program_for_class) and waits
+        for its tray item and the driver page. Sets cls.page, cls.item, cls.pixels and cls.rail."""
+        cls.pixels = WindowPixels(cls.env.display)
+        cls.addClassCleanup(cls.pixels.close)
+        cls.env.demo.reset()
+        cls.page = PageDriver(cls.env.demo)
+        cls.page.install(**(replies or {}))
+        if state:
+            cls.env.demo.set_state(**state)
+        cls.launch_program_for_class(window_title)
+        cls.item = cls.env.tray.wait_for_item()
+        cls.page.wait_for_load()
+        cls.rail = Rail(cls.pixels, cls.env.windows, cls.xid)
 
     def launch_program(self, *args, extra_environment=None):
         """Starts the program under test with args; it is stopped after the test."""
