@@ -10,7 +10,6 @@ import time
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 from harness import E2ETestCase, main, wait_until  # noqa: E402
-from harness.page_driver import PageDriver  # noqa: E402
 
 TITLE = "Velkora · Orvendel"
 RAIL_WIDTH = 64
@@ -22,12 +21,7 @@ class CommandsTest(E2ETestCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.env.demo.reset()
-        cls.page = PageDriver(cls.env.demo)
-        cls.page.install(**NO_FEED)
-        cls.launch_program_for_class(TITLE)
-        cls.item = cls.env.tray.wait_for_item()
-        cls.page.wait_for_load()
+        cls.launch_with_driven_home(TITLE, NO_FEED)
 
     def setUp(self):
         self.assertTrue(self.program.is_running(), self.program.output())

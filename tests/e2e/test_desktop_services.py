@@ -13,7 +13,6 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 from harness import E2ETestCase, main, wait_until  # noqa: E402
 from harness.notification_server import MARKUP_CAPABILITIES, PLAIN_CAPABILITIES  # noqa: E402
-from harness.page_driver import PageDriver  # noqa: E402
 
 TITLE = "Velkora · Orvendel"
 IDENTIFIER = "example.orvendel.velkora"
@@ -46,12 +45,7 @@ class ProgramCase(E2ETestCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.env.demo.reset()
-        cls.page = PageDriver(cls.env.demo)
-        cls.page.install(**NO_FEEDS)
-        cls.launch_program_for_class(TITLE)
-        cls.item = cls.env.tray.wait_for_item()
-        cls.page.wait_for_load()
+        cls.launch_with_driven_home(TITLE, NO_FEEDS)
 
     def setUp(self):
         self.assertTrue(self.program.is_running(), self.program.output())

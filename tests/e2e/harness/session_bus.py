@@ -8,7 +8,7 @@ import os
 import pathlib
 import subprocess
 
-from .processes import ended_with_us
+from .processes import ended_with_us, stop_process
 
 CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
@@ -54,11 +54,6 @@ class SessionBus:
     def stop(self):
         if self._daemon is None:
             return
-        self._daemon.terminate()
-        try:
-            self._daemon.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self._daemon.kill()
-            self._daemon.wait()
+        stop_process(self._daemon)
         self._log.close()
         self._daemon = None

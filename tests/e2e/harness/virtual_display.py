@@ -7,7 +7,7 @@ import secrets
 import struct
 import subprocess
 
-from .processes import ended_with_us
+from .processes import ended_with_us, stop_process
 from .waiting import wait_until
 
 FAMILY_WILD = 0xFFFF
@@ -62,12 +62,7 @@ class VirtualDisplay:
     def stop(self):
         if self._server is None:
             return
-        self._server.terminate()
-        try:
-            self._server.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self._server.kill()
-            self._server.wait()
+        stop_process(self._server)
         self._log.close()
         self._server = None
 

@@ -4,7 +4,7 @@ come forward may take the focus from the application in use."""
 
 import subprocess
 
-from .processes import ended_with_us
+from .processes import ended_with_us, stop_process
 from .waiting import wait_until
 from .x_windows import connect
 
@@ -39,11 +39,6 @@ class WindowManager:
     def stop(self):
         if self._process is None:
             return
-        self._process.terminate()
-        try:
-            self._process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self._process.kill()
-            self._process.wait()
+        stop_process(self._process)
         self._log.close()
         self._process = None
