@@ -2,9 +2,9 @@
 """Soak run of the real program: the demo's notification feed polled fast from the home
 view (notify and set_unread), saved-link views opened from the tray and closed by a
 changed set_links, link pages whose titles keep changing their badges, and the home view
-reloaded now and then. Every minute it prints the PSS, private memory and open file
-descriptors of the program and of its whole process tree; after the first minutes they
-should stay flat.
+reloaded now and then. Every minute it prints the PSS, the anonymous memory and the open
+file descriptors of the program and of its whole process tree, and how many link views
+have been opened so far; after the first minutes they should stay flat.
 
   sudo /usr/bin/python3 benchmarks/soak_bench.py --binary build/velkora [--minutes 30]
 
@@ -61,10 +61,12 @@ SET_LINKS = "await window.velkora.invoke('set_links', {links: %s}); return null;
 
 
 class Soak:
-    def __init__(self, env, program, page, poll_ms):
+    def __init__(self, env, program, page, poll_ms, open_views=True):
         self.env, self.program, self.page, self.poll_ms = env, program, page, poll_ms
+        self.open_views = open_views
         self.item = env.tray.wait_for_item()
         self.cycles = 0
+        self.views_opened = 0
 
     def start_fast_poll(self):
         self.page.run(FAST_POLL % {"poll_ms": self.poll_ms})
@@ -86,9 +88,10 @@ class Soak:
         a changed list (which closes its view) and given back; every third round a reload."""
         self.cycles += 1
         self.env.demo.push_notification(f"Soak {self.cycles}", "Pemberitahuan ujian.")
-        for link in LINKS[:2]:
+        for link in LINKS[:2] if self.open_views else []:
             wait_until(lambda: self.menu_has(link["name"]), 10, message=f"{link['name']} in the tray menu")
             self.env.tray.click_menu_label(self.item, link["name"])
+            self.views_opened += 1
             time.sleep(2)
         self.set_links(LINKS[2:])
         time.sleep(1)
@@ -102,10 +105,10 @@ class Soak:
         memory = {pid: process_tree.memory_kib(pid) for pid in pids}
         return {
             "program_pss": memory[self.program.pid]["pss"],
-            "program_private": memory[self.program.pid]["private"],
+            "program_anon": memory[self.program.pid]["anon"],
             "program_fds": process_tree.open_fds(self.program.pid),
             "tree_pss": sum(m["pss"] for m in memory.values()),
-            "tree_private": sum(m["private"] for m in memory.values()),
+            "tree_anon": sum(m["anon"] for m in memory.values()),
             "tree_fds": sum(process_tree.open_fds(pid) for pid in pids),
             "engine_processes": len(pids) - 1,
         }
@@ -115,6 +118,10 @@ def main():
     parser.add_argument("--binary", type=pathlib.Path, required=True)
     parser.add_argument("--minutes", type=float, default=30.0)
     parser.add_argument("--poll-ms", type=int, default=500, help="the home page's feed poll interval")
+    # The engine keeps about 20 KiB of every view it has made, closed or not
+    # (velkora_view_churn measures that); without views what is left is the program's own.
+    parser.add_argument("--without-link-views", action="store_true",
+                        help="open no link views, to tell the engine's cost per view from the rest")
     parser.add_argument("--work-dir", type=pathlib.Path, default=pathlib.Path(tempfile.gettempdir()) / "velkora-soak")
     options = parser.parse_args()
 
@@ -130,10 +137,10 @@ def main():
         try:
             env.windows.wait_for(title=TITLE, pid=program.pid, mapped=True)
             page.wait_for_load()
-            soak = Soak(env, program, page, options.poll_ms)
+            soak = Soak(env, program, page, options.poll_ms, open_views=not options.without_link_views)
             soak.start_fast_poll()
-            print("minute  program PSS  private  fds    tree PSS  private  fds  engine processes  rounds"
-                  "   (KiB; private: pages no other process shares)", flush=True)
+            print("minute  program PSS     anon  fds    tree PSS     anon  fds  engine processes  rounds  views"
+                  "   (KiB; anon: anonymous and shared memory)", flush=True)
             begin = time.monotonic()
             for minute in itertools.count():
                 deadline = begin + 60 * (minute + 1)
@@ -144,9 +151,9 @@ def main():
                     if not program.is_running():
                         raise SystemExit(f"the program ended:\n{program.output()}")
                 f = soak.figures()
-                print(f"{minute + 1:6d}  {f['program_pss']:11d}  {f['program_private']:7d}  {f['program_fds']:3d}  "
-                      f"{f['tree_pss']:10d}  {f['tree_private']:7d}  {f['tree_fds']:3d}  "
-                      f"{f['engine_processes']:16d}  {soak.cycles:6d}", flush=True)
+                print(f"{minute + 1:6d}  {f['program_pss']:11d}  {f['program_anon']:7d}  {f['program_fds']:3d}  "
+                      f"{f['tree_pss']:10d}  {f['tree_anon']:7d}  {f['tree_fds']:3d}  "
+                      f"{f['engine_processes']:16d}  {soak.cycles:6d}  {soak.views_opened:5d}", flush=True)
                 if minute + 1 >= options.minutes:
                     break
         finally:

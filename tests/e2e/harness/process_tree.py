@@ -100,17 +100,17 @@ def web_process_holding(pid, text):
 
 
 def memory_kib(pid):
-    """{"pss": proportional set size, "private": pages no other process shares} in KiB;
-    zeros once the process is gone. The private figure does not move when other
-    programs map the same libraries."""
-    figures = {"pss": 0, "private": 0}
+    """{"pss": proportional set size, "anon": the anonymous and shared-memory part of it}
+    in KiB; zeros once the process is gone. Unlike the file-backed part, the anonymous
+    part does not move when other processes map or drop the same libraries."""
+    figures = {"pss": 0, "anon": 0}
     try:
         for line in pathlib.Path(f"/proc/{pid}/smaps_rollup").read_text().splitlines():
             key, _, rest = line.partition(":")
             if key == "Pss":
                 figures["pss"] = int(rest.split()[0])
-            elif key in ("Private_Clean", "Private_Dirty"):
-                figures["private"] += int(rest.split()[0])
+            elif key in ("Pss_Anon", "Pss_Shmem"):
+                figures["anon"] += int(rest.split()[0])
     except OSError:
         pass
     return figures
