@@ -1,12 +1,13 @@
 // The engine alone, opening and closing views: one window, one view at a time, each loaded
 // with a small page and destroyed once it has loaded, the way the program opens and closes
 // a saved link's view. Every --step views it prints how many views have come and gone and
-// the process's anonymous memory, so what the engine itself keeps per view can be told from
-// what the program keeps (benchmarks/soak_bench.py).
+// the anonymous memory of the process and of the engine's processes, so what the engine itself keeps per view can be
+// told from what the program keeps (benchmarks/soak_bench.py).
 //
 //   velkora_view_churn [--views N] [--step N]
 
 #include <gtk/gtk.h>
+#include <unistd.h>
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -32,9 +34,9 @@ struct Churn {
   GtkWidget* view = nullptr;
 };
 
-// Pss_Anon plus Pss_Shmem of this process, in KiB.
-long anon_kib() {
-  std::ifstream rollup("/proc/self/smaps_rollup");
+// Pss_Anon plus Pss_Shmem of a process, in KiB; 0 once it is gone.
+long anon_kib(const std::string& pid) {
+  std::ifstream rollup("/proc/" + pid + "/smaps_rollup");
   long total = 0;
   for (std::string line; std::getline(rollup, line);) {
     if (line.starts_with("Pss_Anon:") || line.starts_with("Pss_Shmem:")) {
@@ -42,6 +44,28 @@ long anon_kib() {
     }
   }
   return total;
+}
+
+// The same for the engine's processes, all children of this one.
+long children_anon_kib() {
+  const std::string self = std::to_string(getpid());
+  long total = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string text;
+    if (!std::getline(stat, text) || text.rfind(')') == std::string::npos) continue;
+    // After the parenthesised command name: state, then the parent's pid.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string state;
+    std::string parent;
+    if (fields >> state >> parent && parent == self) total += anon_kib(entry.path().filename());
+  }
+  return total;
+}
+
+void report(int views) {
+  std::printf("%6d  %9ld  %13ld\n", views, anon_kib("self"), children_anon_kib());
+  std::fflush(stdout);
 }
 
 void open_next(Churn& churn);
@@ -54,8 +78,7 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
         auto* churn = static_cast<Churn*>(data);
         gtk_widget_destroy(churn->view);
         churn->view = nullptr;
-        if (++churn->done % churn->step == 0) std::printf("%6d  %9ld\n", churn->done, anon_kib());
-        std::fflush(stdout);
+        if (++churn->done % churn->step == 0) report(churn->done);
         if (churn->done >= churn->views) {
           gtk_main_quit();
         } else {
@@ -92,8 +115,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   gchar* profile = g_dir_make_tmp("velkora-churn-XXXXXX", nullptr);
-  WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", profile,
-                                                                   "base-cache-directory", profile, nullptr);
+  WebKitWebsiteDataManager* data =
+      webkit_website_data_manager_new("base-data-directory", profile, "base-cache-directory", profile, nullptr);
   churn.context = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
 
@@ -103,7 +126,8 @@ int main(int argc, char** argv) {
   gtk_container_add(GTK_CONTAINER(window), churn.box);
   gtk_widget_show_all(window);
 
-  std::printf(" views  anon KiB\n%6d  %9ld\n", 0, anon_kib());
+  std::printf(" views  anon KiB  engine's KiB\n");
+  report(0);
   open_next(churn);
   gtk_main();
   gtk_widget_destroy(window);
