@@ -60,6 +60,9 @@ Result<std::unique_ptr<App>> Backend::build(Builder builder, std::unique_ptr<App
                 "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY names a usable one");
   }
   gdk_set_program_class(identifier.c_str());
+  // Classic scrollbars, as the engine shows them on Windows: without compositing, the overlay
+  // scrollbars' fade after every load and scroll repaints the whole view for ~3 s at full rate.
+  g_object_set(gtk_settings_get_default(), "gtk-overlay-scrolling", FALSE, nullptr);
 
   // One web engine, shared by every view.
   auto engine = WebEngine::create(*context);
