@@ -59,9 +59,6 @@ Result<std::unique_ptr<WebEngine>> WebEngine::create(const AppContext& app_conte
   // ~374 MiB, and the overlay-scrollbar fade no longer burns several cores after load.
   webkit_settings_set_hardware_acceleration_policy(engine->settings_.get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   engine->register_local_origin();
-  // Starts the network process and resolves the service host while the toolkit builds the
-  // window, instead of after the home view asks for its first page.
-  webkit_web_context_prefetch_dns(engine->context_.get(), std::string(app_context.service_host()).c_str());
 
   WebEngine* self = engine.get();
   engine->download_started_ = connect_signal<void(WebKitWebContext*, WebKitDownload*)>(
