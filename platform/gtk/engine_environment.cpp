@@ -10,13 +10,11 @@ struct Tuning {
   const char* value;
 };
 
-// The views never composite (WebEngine's acceleration policy), yet without the first the engine
-// sets up GL on the main thread before the first web process starts (~20-25 ms of every start),
-// and without the second the toolkit probes GLX as it opens the display (exec -> page ready
-// 30-50 ms later in interleaved runs), for GL that nothing here draws with.
+// The views never composite (WebEngine's acceleration policy), yet without this the engine
+// still loads and sets up GL on the main thread before the first web process starts (~20-25 ms
+// of every start).
 constexpr Tuning kTunings[] = {
     {"WEBKIT_DISABLE_COMPOSITING_MODE", "1"},
-    {"GDK_GL", "disable"},
 };
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 namespace velkora::platform::gtk {
 
-// Variables that tune the toolkit and the web engine for this program before either starts.
+// Variables that tune the web engine for this program before it starts.
 // Programs it launches (the handlers of the URL opener) get the environment without the ones
 // the program set itself, so the tuning stays ours.
 class EngineEnvironment {

@@ -13,8 +13,8 @@ from .waiting import wait_until
 DESKTOP_ID = "velkora-e2e-opener.desktop"
 SCHEMES = ("http", "https", "mailto", "tel")
 
-# The program tunes its toolkit and engine with these; the programs it launches must not inherit them.
-TUNING_VARIABLES = ("GDK_GL", "WEBKIT_DISABLE_COMPOSITING_MODE")
+# The program tunes its web engine with these; the programs it launches must not inherit them.
+TUNING_VARIABLES = ("WEBKIT_DISABLE_COMPOSITING_MODE",)
 
 RECORDER = """import json, os, sys, time
 tuning = {name: os.environ[name] for name in %r if name in os.environ}
