@@ -1,8 +1,10 @@
 // The engine alone, as the start-up benchmark's floor: one window, a 64-px rail view and a
 // main view beside it, compositing off, a fresh profile, nothing else. The main view's page
 // may call window.webkit.messageHandlers.floor.postMessage(x) and gets null back at once:
-// the engine's own round trip. SIGUSR1 opens one more view of --link, in its own web
-// process like any view, over the main view's place.
+// the engine's own round trip. SIGUSR2 opens one more view of --link, in its own web
+// process like any view, over the main view's place. (Not SIGUSR1: the engine's JavaScript
+// heap suspends threads with it, and a handler of ours would swallow that and hang the
+// collector.)
 //
 //   velkora_floor --rail URL --home URL [--link URL]
 
@@ -106,7 +108,7 @@ int main(int argc, char** argv) {
   floor.shown = add_view(floor, floor.home, kRailWidth, kWidth - kRailWidth, home_content);
   g_object_unref(home_content);
 
-  g_unix_signal_add(SIGUSR1, open_link, &floor);
+  g_unix_signal_add(SIGUSR2, open_link, &floor);
   gtk_widget_show_all(window);
   gtk_main();
   return 0;

@@ -12,10 +12,11 @@ with a fresh profile. Prints medians [min-max] and the ratios of the medians:
   floor program's own script-message-with-reply round trip.
 
 The floor is benchmarks/floor_view.cpp (velkora_floor): the same two views in a window,
-nothing else. Chromium is measured when `chromium` is installed.
+nothing else. Chromium is measured when `chromium` is installed; --baseline adds another build
+of the program (say, main's) to the same interleaved run.
 
   sudo /usr/bin/python3 benchmarks/startup_bench.py --binary build/bench/velkora \\
-      --floor build/bench/benchmarks/velkora_floor [--runs 7] [--idle-minute]
+      --floor build/bench/benchmarks/velkora_floor [--baseline OTHER] [--runs 7] [--idle-minute]
 
 Runs in the end-to-end namespace (root), like tests/e2e."""
 
@@ -116,8 +117,10 @@ def memory_mib(pids):
 
 
 class Peer:
-    def __init__(self, name, command):
-        self.name, self.command = name, command
+    """kind is "velkora" for a build of the program, else the peer's name."""
+
+    def __init__(self, name, command, kind=None):
+        self.name, self.command, self.kind = name, command, kind or name
 
     def launch(self, env, profile):
         return env.launch(self.command(profile), extra_environment={
@@ -125,8 +128,10 @@ class Peer:
 
 
 def peers(options):
-    found = [
-        Peer("velkora", lambda profile: [options.binary.resolve()]),
+    found = [Peer("velkora", lambda profile: [options.binary.resolve()])]
+    if options.baseline:
+        found.append(Peer("baseline", lambda profile: [options.baseline.resolve()], kind="velkora"))
+    found += [
         Peer("floor", lambda profile: [options.floor.resolve(), "--rail", RAIL_PAGE.as_uri(), "--home",
                                         f"{SERVICE}/app", "--link", f"{SITE}/bench-link"]),
     ]
@@ -198,7 +203,7 @@ def link_view_costs(env, peer, page):
     program = peer.launch(env, profile)
     try:
         page.wait_for_load()
-        if peer.name == "velkora":
+        if peer.kind == "velkora":
             item = env.tray.wait_for_item()
             wait_until(lambda: env.tray.menu(item).find(LINKS[-1]["name"]) is not None, 20,
                        message="the links in the tray menu")
@@ -207,7 +212,7 @@ def link_view_costs(env, peer, page):
                 env.tray.click_menu_label(item, LINKS[k]["name"])
         else:
             def open_view(k):
-                os.kill(program.pid, signal.SIGUSR1)
+                os.kill(program.pid, signal.SIGUSR2)
         time.sleep(3)
         processes = len(process_tree.web_processes(program.pid))
         base = memory_mib(process_tree.tree(program.pid))[0]
@@ -246,7 +251,7 @@ def round_trips(env, peer, page, calls):
     program = peer.launch(env, profile)
     try:
         page.wait_for_load()
-        call = VELKORA_CALL if peer.name == "velkora" else FLOOR_CALL
+        call = VELKORA_CALL if peer.kind == "velkora" else FLOOR_CALL
         same = page.run(ROUND_TRIP % {"call": call, "calls": calls, "n": "0"}, timeout=600)
         changing = page.run(ROUND_TRIP % {"call": call, "calls": calls, "n": "i % 1000"}, timeout=600)
     finally:
@@ -276,30 +281,38 @@ ROWS = [
 def cell(values):
     if not values:
         return "-"
-    return f"{statistics.median(values):8.2f} [{min(values):.1f}-{max(values):.1f}]"
+    digits = 2 if max(values) < 10 else 1
+    return f"{statistics.median(values):8.{digits}f} [{min(values):.{digits}f}-{max(values):.{digits}f}]"
 
 
-def print_table(names, results):
-    print(f"{'':46s}" + "".join(f"{name:>26s}" for name in names) + "   ratios to floor, chromium")
+def ratios(ours, results, key):
+    """The median of ours over the floor's and Chromium's, where both are known."""
+    found = []
+    for peer in ("floor", "chromium"):
+        theirs = results.get(peer, {}).get(key)
+        if ours and theirs and statistics.median(theirs) > 0:
+            found.append(f"{statistics.median(ours) / statistics.median(theirs):.2f}x")
+    return ", ".join(found)
+
+
+def print_table(found, results):
+    names = [peer.name for peer in found]
+    programs = [peer.name for peer in found if peer.kind == "velkora"]
+    print(f"{'':46s}" + "".join(f"{name:>26s}" for name in names)
+          + "   " + "; ".join(f"{name} to floor, chromium" for name in programs))
     for key, label in ROWS:
         columns = [results[name].get(key, []) for name in names]
         if not any(columns):
             continue
         line = f"{label:46s}" + "".join(f"{cell(values):>26s}" for values in columns)
-        ours, floor = results["velkora"].get(key), results["floor"].get(key)
-        ratios = []
-        if ours and floor and statistics.median(floor) > 0:
-            ratios.append(f"{statistics.median(ours) / statistics.median(floor):.2f}x")
-        chromium = results.get("chromium", {}).get(key)
-        if ours and chromium and statistics.median(chromium) > 0:
-            ratios.append(f"{statistics.median(ours) / statistics.median(chromium):.2f}x")
-        print(line + "   " + ", ".join(ratios))
+        print(line + "   " + "; ".join(ratios(results[name].get(key), results, key) for name in programs))
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--binary", type=pathlib.Path, required=True)
     parser.add_argument("--floor", type=pathlib.Path, required=True, help="velkora_floor, from benchmarks/")
+    parser.add_argument("--baseline", type=pathlib.Path, help="another build of the program, to compare with")
     parser.add_argument("--runs", type=int, default=7, help="starts of each peer, interleaved")
     parser.add_argument("--calls", type=int, default=10_000)
     parser.add_argument("--idle-minute", action="store_true", help="also CPU over the minute after (slow)")
@@ -330,7 +343,7 @@ def main():
                     print(f"run {run + 1} {peer.name}: " + ", ".join(f"{k} {v:.1f}" for k, v in figures.items()),
                           flush=True)
                     add(peer.name, figures)
-        own = [peer for peer in found if peer.name in ("velkora", "floor")]
+        own = [peer for peer in found if peer.kind in ("velkora", "floor")]
         if "views" not in skip:
             for _ in range(2):
                 for peer in own:
@@ -340,7 +353,7 @@ def main():
                 for peer in own:
                     add(peer.name, round_trips(env, peer, page, options.calls))
     print()
-    print_table(names, results)
+    print_table(found, results)
 
 
 if __name__ == "__main__":

@@ -31,13 +31,8 @@ void register_single_instance(GApplication* application) {
 
 }  // namespace
 
-Backend::Backend(int argc, char** argv) : args_(argv, argv + argc) {
-  // The views never composite (WebEngine's acceleration policy), yet without this the engine
-  // still loads and sets up GL on the main thread before the first web process starts
-  // (~20-25 ms of every start). Set here, while the process has no other thread to race
-  // with; a value the user set wins.
-  setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
-}
+// Set here, while the process has no other thread to race with.
+Backend::Backend(int argc, char** argv) : args_(argv, argv + argc), environment_(EngineEnvironment::apply()) {}
 
 Result<std::unique_ptr<App>> Backend::build(Builder builder, std::unique_ptr<AppContext> context) {
   if (!context) return fail(ErrorKind::Build, "no application context");
@@ -65,13 +60,16 @@ Result<std::unique_ptr<App>> Backend::build(Builder builder, std::unique_ptr<App
                 "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY names a usable one");
   }
   gdk_set_program_class(identifier.c_str());
+  // Classic scrollbars, as the engine shows them on Windows: without compositing, the overlay
+  // scrollbars' fade after every load and scroll repaints the whole view for ~3 s at full rate.
+  g_object_set(gtk_settings_get_default(), "gtk-overlay-scrolling", FALSE, nullptr);
 
   // One web engine, shared by every view.
   auto engine = WebEngine::create(*context);
   if (!engine) return std::unexpected(engine.error());
 
   return std::make_unique<GtkApp>(std::move(builder), std::move(context), args_, std::move(application),
-                                  std::move(*engine));
+                                  std::move(*engine), environment_);
 }
 
 }  // namespace velkora::platform::gtk

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/builder.h"
+#include "platform/gtk/engine_environment.h"
 
 namespace velkora::platform::gtk {
 
@@ -20,6 +21,7 @@ class Backend final : public platform::Backend {
 
  private:
   std::vector<std::string> args_;
+  EngineEnvironment environment_;
 };
 
 }  // namespace velkora::platform::gtk

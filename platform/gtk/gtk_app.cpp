@@ -24,13 +24,14 @@ GObjectPtr<GDBusConnection> session_bus() {
 }  // namespace
 
 GtkApp::GtkApp(Builder builder, std::unique_ptr<AppContext> context, std::vector<std::string> args,
-               GObjectPtr<GApplication> application, std::unique_ptr<WebEngine> engine)
+               GObjectPtr<GApplication> application, std::unique_ptr<WebEngine> engine, EngineEnvironment environment)
     : builder_(std::move(builder)),
       context_(std::move(context)),
       states_(builder_.take_states()),
       args_(std::move(args)),
       application_(std::move(application)),
       engine_(std::move(engine)),
+      environment_(std::move(environment)),
       bus_(session_bus()),
       module_scripts_(module_page_scripts(builder_)),
       modules_(*this, [this](std::string_view label) { return window_title(label); }),
@@ -165,8 +166,10 @@ Status GtkApp::show_notification(Notification notification) {
 
 Status GtkApp::open_url(std::string url) {
   return main_.run([&]() -> Status {
+    auto launch = adopt(g_app_launch_context_new());
+    environment_.keep_out_of(launch.get());
     ErrorSlot error;
-    if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, error.out())) {
+    if (!g_app_info_launch_default_for_uri(url.c_str(), launch.get(), error.out())) {
       return fail(ErrorKind::Opener, "cannot open " + url + ": " + error.message());
     }
     return {};

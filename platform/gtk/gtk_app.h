@@ -8,6 +8,7 @@
 
 #include "platform/builder.h"
 #include "platform/gtk/desktop_notifier.h"
+#include "platform/gtk/engine_environment.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/module_commands.h"
@@ -27,7 +28,7 @@ namespace velkora::platform::gtk {
 class GtkApp final : public App {
  public:
   GtkApp(Builder builder, std::unique_ptr<AppContext> context, std::vector<std::string> args,
-         GObjectPtr<GApplication> application, std::unique_ptr<WebEngine> engine);
+         GObjectPtr<GApplication> application, std::unique_ptr<WebEngine> engine, EngineEnvironment environment);
   GtkApp(const GtkApp&) = delete;
   GtkApp& operator=(const GtkApp&) = delete;
   ~GtkApp() override;
@@ -75,6 +76,7 @@ class GtkApp final : public App {
   std::vector<std::string> args_;
   GObjectPtr<GApplication> application_;
   std::unique_ptr<WebEngine> engine_;
+  EngineEnvironment environment_;
   GObjectPtr<GDBusConnection> bus_;
   std::vector<std::string> module_scripts_;
   ModuleCommands modules_;

@@ -112,6 +112,19 @@ class CommandsTest(E2ETestCase):
                 wait_until(lambda: inner_size() == (new_width - RAIL_WIDTH, new_height), 10,
                            message=f"the home view {new_width - RAIL_WIDTH} x {new_height} (now {inner_size()})")
 
+    def test_a_page_taller_than_the_view_gets_a_classic_scrollbar(self):
+        # An overlay scrollbar takes no width, and its fade repaints the view for seconds after
+        # every load and scroll; a classic one takes its width from the page's layout.
+        taken = self.page.run("""
+            const tall = document.createElement('div');
+            tall.style.height = '5000px';
+            document.body.append(tall);
+            await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+            const width = window.innerWidth - document.documentElement.clientWidth;
+            tall.remove();
+            return width;""")
+        self.assertGreater(taken, 0)
+
 
 if __name__ == "__main__":
     main()

@@ -124,6 +124,8 @@ class OpeningLinksTest(E2ETestCase):
                 self.env.opener.clear()
                 self.open_by(way, saved)
                 self.assertEqual(self.env.opener.wait_for(), [saved["url"]])
+                # The program's own tuning of its web engine stays out of the handler.
+                self.assertEqual(self.env.opener.tuning_seen(), [{}])
                 # The home view stays in front.
                 time.sleep(1)
                 self.assertEqual(self.rail.content_color(), DRIVER_BACKGROUND)

@@ -13,11 +13,15 @@ from .waiting import wait_until
 DESKTOP_ID = "velkora-e2e-opener.desktop"
 SCHEMES = ("http", "https", "mailto", "tel")
 
-RECORDER = """import json, sys, time
+# The program tunes its web engine with these; the programs it launches must not inherit them.
+TUNING_VARIABLES = ("WEBKIT_DISABLE_COMPOSITING_MODE",)
+
+RECORDER = """import json, os, sys, time
+tuning = {name: os.environ[name] for name in %r if name in os.environ}
 with open(sys.argv[1], "a", encoding="utf-8") as log:
     for address in sys.argv[2:]:
-        log.write(json.dumps({"url": address, "time": time.time()}) + "\\n")
-"""
+        log.write(json.dumps({"url": address, "time": time.time(), "tuning": tuning}) + "\\n")
+""" % (TUNING_VARIABLES,)
 
 
 class UrlOpener:
@@ -44,8 +48,15 @@ class UrlOpener:
 
     def opened(self):
         """The addresses opened so far, in order."""
+        return [entry["url"] for entry in self._entries()]
+
+    def tuning_seen(self):
+        """Per address opened, the program's tuning variables the handler found in its environment."""
+        return [entry["tuning"] for entry in self._entries()]
+
+    def _entries(self):
         lines = self._log.read_text(encoding="utf-8").splitlines()
-        return [json.loads(line)["url"] for line in lines if line.strip()]
+        return [json.loads(line) for line in lines if line.strip()]
 
     def clear(self):
         self._log.write_text("")
