@@ -1,8 +1,8 @@
 // The engine alone, opening and closing views: one window, one view at a time, each loaded
 // with a small page and destroyed once it has loaded, the way the program opens and closes
 // a saved link's view. Every --step views it prints how many views have come and gone and
-// the anonymous memory of the process and of the engine's processes, so what the engine itself keeps per view can be
-// told from what the program keeps (benchmarks/soak_bench.py).
+// the anonymous memory of this process and of the engine's processes, so that what the
+// engine itself keeps per view can be told from what the program keeps (soak_bench.py).
 //
 //   velkora_view_churn [--views N] [--step N]
 
