@@ -1,3 +1,17 @@
+# Debian's hardening (what dpkg-buildflags gives with hardening=+all: strong stack protector,
+# _FORTIFY_SOURCE=2, format security, full RELRO) plus control-flow protection, for the
+# optimised configurations only: _FORTIFY_SOURCE needs the optimiser.
+if(VELKORA_HARDENING)
+  set(velkora_optimised "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
+  add_compile_options(
+    "$<${velkora_optimised}:-fstack-protector-strong;-Wformat;-Werror=format-security;-fcf-protection>"
+    "$<${velkora_optimised}:-Wdate-time;-D_FORTIFY_SOURCE=2>")
+  add_link_options("$<${velkora_optimised}:LINKER:-z,relro;LINKER:-z,now>")
+  # Debian 12's C start-up files carry no control-flow property note, so the linker would drop
+  # the one every object of the program has; mark the program as the compiler built it.
+  add_link_options("$<${velkora_optimised}:LINKER:-z,ibt;LINKER:-z,shstk>")
+endif()
+
 # A library made of every .cpp file directly inside the current folder.
 function(velkora_folder_library name)
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")

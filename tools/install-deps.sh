@@ -18,7 +18,9 @@ packages=(
   iproute2 util-linux mount openssl ca-certificates curl libnotify-bin
   fonts-dejavu-core
   # checking the installed tree and the Debian package
-  desktop-file-utils appstream dpkg-dev
+  desktop-file-utils appstream dpkg-dev libgtk-3-bin
+  # judging the package as Debian does: its policy checker and hardening-check
+  lintian devscripts
   # the Windows pieces: cross compiler and Wine
   mingw-w64 wine wine64
   # regenerating the icons (tools/make_icons.py)

@@ -5,8 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 
-# The configuration the tests build (-O2); the package strips its debug data.
-cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
-cmake --build build/package -j "$(nproc)" --target velkora velkora_theme_icons
+# The configuration the tests build (-O2, hardened), without the tests and benchmarks and so
+# without their tooling; the package strips its debug data.
+cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr -DVELKORA_TESTS=OFF
+cmake --build build/package -j "$(nproc)" --target velkora velkora_theme_icons velkora_documents
 (cd build/package && cpack -G DEB)
 ls build/package/velkora_*.deb

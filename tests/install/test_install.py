@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""What `cmake --install` and the Debian package put on a system, and the installed program
-running from it.
+"""What `cmake --install` and the Debian package put on a system, the package as Debian's own
+checkers judge it, and the installed program running from it.
 
     test_install.py --build-dir BUILD [--work-dir DIR] [--service-host HOST] [unittest args]
 
@@ -11,11 +11,14 @@ change, and concurrent tests never see the package."""
 import argparse
 import os
 import pathlib
+import re
+import signal
 import struct
 import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "e2e"))
 
@@ -40,6 +43,10 @@ def build_package(folder):
     return deb
 
 
+def run(*command):
+    return subprocess.run(command, capture_output=True, text=True)
+
+
 def package_files(deb):
     listing = subprocess.run(["dpkg-deb", "--contents", str(deb)], check=True, capture_output=True, text=True).stdout
     # "-rw-r--r-- root/root 237 2026-01-01 00:00 ./usr/share/..." : the path is the last field.
@@ -61,8 +68,10 @@ class InstalledTree(unittest.TestCase):
         cls.root = cls.folder / "root"
         cls.files = install_tree(cls.root)
         (entry,) = [f for f in cls.files if "/share/applications/" in f]
-        cls.share = cls.root / entry.split("/share/applications/")[0] / "share"
+        cls.prefix = entry.split("/share/applications/")[0]
+        cls.share = cls.root / cls.prefix / "share"
         cls.identifier = pathlib.Path(entry).name.removesuffix(".desktop")
+        cls.deb = build_package(cls.folder / "package")
 
     def assert_valid(self, *command):
         checked = subprocess.run(command, capture_output=True, text=True)
@@ -96,14 +105,77 @@ class InstalledTree(unittest.TestCase):
         svg = self.share / "icons" / "hicolor" / "scalable" / "apps" / f"{self.identifier}.svg"
         self.assertIn("<svg", svg.read_text())
 
-    def test_the_package_holds_the_same_files(self):
-        deb = build_package(self.folder / "package")
-        self.assertEqual(package_files(deb), self.files)
-        fields = subprocess.run(["dpkg-deb", "--field", str(deb), "Package", "Version", "Maintainer", "Depends"],
+    def test_the_package_holds_the_same_files_under_usr(self):
+        installed = [f.removeprefix(self.prefix + "/") for f in self.files]
+        self.assertEqual([f.removeprefix("usr/") for f in package_files(self.deb)], installed)
+        fields = subprocess.run(["dpkg-deb", "--field", str(self.deb), "Package", "Version", "Maintainer", "Depends"],
                                 check=True, capture_output=True, text=True).stdout
         self.assertIn("Package: velkora\n", fields)
         self.assertIn("Version: 1.2.1\n", fields)
-        self.assertIn("libwebkit2gtk-4.1-0", fields)
+        self.assertRegex(fields, r"Maintainer: [^<>\n]+ <[^<>@\s]+@[^<>@\s]+>\n")
+        depends = {name.split()[0] for name in re.search(r"Depends: (.*)", fields)[1].split(", ")}
+        # The web engine's TLS needs the CA store, which no library of the program depends on.
+        self.assertLessEqual({"libwebkit2gtk-4.1-0", "ca-certificates"}, depends)
+
+    def test_the_policy_checker_finds_no_error_and_no_warning(self):
+        checked = run("lintian", "--fail-on", "error,warning", "--no-tag-display-limit", str(self.deb))
+        self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+        self.assertNotRegex(checked.stdout, r"(?m)^[EW]: ")
+
+    def test_the_packaged_program_has_every_hardening_feature(self):
+        unpacked = self.folder / "unpacked"
+        subprocess.run(["dpkg-deb", "-x", str(self.deb), str(unpacked)], check=True)
+        checked = run("hardening-check", str(unpacked / "usr" / "bin" / "velkora"))
+        # "unknown" is no failure: a program without the calls a feature protects shows none of it.
+        self.assertNotRegex(checked.stdout, r"(?m):\s+no\b", checked.stdout)
+        self.assertIn("Control flow integrity: yes", checked.stdout)
+
+    def test_copyright_changelog_and_manual_page_are_debians_formats(self):
+        documents = self.share / "doc" / "velkora"
+        copyright = (documents / "copyright").read_text()
+        self.assertTrue(copyright.startswith(
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"), copyright)
+        self.assertIn("\nFiles: *\n", copyright)
+        for licence in re.findall(r"(?m)^License: (\S+)$", copyright):
+            with self.subTest(licence=licence):
+                self.assertIn(f"\n\nLicense: {licence}\n ", copyright)
+
+        # One entry for each release of the AppStream data, newest first.
+        metainfo = ElementTree.parse(self.share / "metainfo" / f"{self.identifier}.metainfo.xml")
+        releases = [(release.get("version"), release.get("date")) for release in metainfo.iter("release")]
+        plain = self.folder / "changelog"
+        plain.write_bytes(subprocess.run(["gzip", "-dc", str(documents / "changelog.gz")], check=True,
+                                         capture_output=True).stdout)
+        parsed = subprocess.run(["dpkg-parsechangelog", "-l", str(plain), "--all", "--format", "rfc822"],
+                                check=True, capture_output=True, text=True).stdout
+        entries = [(re.search(r"(?m)^Version: (.*)$", entry)[1], re.search(r"(?m)^Date: (.*)$", entry)[1])
+                   for entry in parsed.strip().split("\n\n")]
+        self.assertEqual([version for version, _ in entries], [version for version, _ in releases])
+        for (_, stamp), (_, date) in zip(entries, releases):
+            day = subprocess.run(["date", "-u", "-d", stamp, "+%Y-%m-%d"], check=True, capture_output=True,
+                                 text=True).stdout.strip()
+            self.assertEqual(day, date)
+
+        page = subprocess.run(["man", "--warnings", "-l", str(self.share / "man" / "man1" / "velkora.1.gz")],
+                              capture_output=True, text=True, env={**os.environ, "MANWIDTH": "80"})
+        self.assertEqual(page.stderr, "")
+        self.assertIn("--hidden", page.stdout)
+
+
+class PackageBuild(unittest.TestCase):
+    def test_configures_without_the_test_tooling(self):
+        with tempfile.TemporaryDirectory(prefix="velkora-package-build-") as folder:
+            source = pathlib.Path(__file__).resolve().parents[2]
+            configured = run("cmake", "-S", str(source), "-B", folder, "-DVELKORA_TESTS=OFF",
+                             "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON", "-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON")
+            self.assertEqual(configured.returncode, 0, configured.stdout + configured.stderr)
+            build = pathlib.Path(folder)
+            cache = (build / "CMakeCache.txt").read_text()
+            for tool in ("VELKORA_XVFB_RUN", "VELKORA_OPENSSL"):
+                self.assertNotIn(tool, cache)
+            self.assertEqual(list(build.rglob("CTestTestfile.cmake")), [])
+            self.assertFalse((build / "benchmarks").exists())
+            self.assertTrue((build / "packaging" / "linux").is_dir())
 
 
 class InstalledPackage(E2ETestCase):
@@ -160,6 +232,46 @@ class InstalledPackage(E2ETestCase):
                          machine_had_it)
         if not machine_had_it:
             self.assertFalse(pathlib.Path("/" + program).exists())
+
+
+class InstalledUnderAnotherPrefix(E2ETestCase):
+    """`cmake --install --prefix` elsewhere than configured: the desktop entry starts the program
+    installed there, found by its identifier (gtk-launch) and by its file (gio launch)."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        # The space needs the Exec key's quoting.
+        cls.prefix = cls.env.run_dir / "installed apps"
+        subprocess.run(["cmake", "--install", str(BUILD_DIR), "--prefix", str(cls.prefix)], check=True,
+                       capture_output=True)
+        (cls.entry,) = (cls.prefix / "share" / "applications").glob("*.desktop")
+
+    def test_the_desktop_entry_starts_the_program_of_its_prefix(self):
+        identifier = self.entry.name.removesuffix(".desktop")
+        launchers = {
+            "gtk-launch": (["gtk-launch", identifier], {"XDG_DATA_DIRS": f"{self.prefix / 'share'}:/usr/share"}),
+            "gio launch": (["gio", "launch", str(self.entry)], {}),
+        }
+        for name, (command, environment) in launchers.items():
+            with self.subTest(launcher=name):
+                launcher = self.env.launch(command, extra_environment=environment)
+                self.addCleanup(launcher.stop)
+                xid = self.env.windows.wait_for(title=TITLE, mapped=True, timeout=60)
+                pid = self.env.windows.pid(xid)
+                self.assertEqual(os.readlink(f"/proc/{pid}/exe"), str(self.prefix / "bin" / "velkora"))
+                # The launcher has ended; the program it started is ours to end.
+                os.kill(pid, signal.SIGTERM)
+                wait_until(lambda: not self.env.windows.exists(xid) and not running(pid), 30,
+                           message=f"the end of pid {pid}")
+                launcher.stop()
+
+
+def running(pid):
+    try:
+        return pathlib.Path(f"/proc/{pid}/stat").read_text().split(") ")[1][0] != "Z"
+    except (FileNotFoundError, ProcessLookupError):
+        return False
 
 
 if __name__ == "__main__":
