@@ -8,20 +8,17 @@ namespace {
 
 using SecurityOriginPtr = Owned<WebKitSecurityOrigin, webkit_security_origin_unref>;
 
+std::optional<url::Url> parsed(const char* text) {
+  if (!text) return std::nullopt;
+  auto address = url::parse(text);
+  return address ? std::optional<url::Url>(std::move(*address)) : std::nullopt;
+}
+
 std::optional<url::Url> asking_origin(WebKitAuthenticationRequest* request) {
   SecurityOriginPtr origin(webkit_authentication_request_get_security_origin(request));
   if (!origin) return std::nullopt;
   GCharPtr text(webkit_security_origin_to_string(origin.get()));
-  if (!text) return std::nullopt;
-  auto parsed = url::parse(text.get());
-  return parsed ? std::optional<url::Url>(std::move(*parsed)) : std::nullopt;
-}
-
-std::optional<url::Url> top_level_address(WebKitWebView* view) {
-  const char* uri = webkit_web_view_get_uri(view);
-  if (!uri) return std::nullopt;
-  auto parsed = url::parse(uri);
-  return parsed ? std::optional<url::Url>(std::move(*parsed)) : std::nullopt;
+  return parsed(text.get());
 }
 
 AuthenticationDecision judge(const AuthenticationPolicy& policy, WebKitWebView* view,
@@ -29,7 +26,7 @@ AuthenticationDecision judge(const AuthenticationPolicy& policy, WebKitWebView* 
   if (webkit_authentication_request_is_for_proxy(request)) return AuthenticationDecision::Ask;
   if (!policy) return AuthenticationDecision::Decline;
   auto asking = asking_origin(request);
-  auto top_level = top_level_address(view);
+  auto top_level = parsed(webkit_web_view_get_uri(view));
   if (!asking || !top_level) return AuthenticationDecision::Decline;
   return policy(*asking, *top_level);
 }
