@@ -1,5 +1,5 @@
 // The engine alone, as the start-up benchmark's floor: one window, a 64-px rail view and a
-// main view beside it, compositing off, a fresh profile, nothing else. The main view's page
+// main view beside it, compositing off, the engine's sandbox on, a fresh profile, nothing else. The main view's page
 // may call window.webkit.messageHandlers.floor.postMessage(x) and gets null back at once:
 // the engine's own round trip. SIGUSR2 opens one more view of --link, in its own web
 // process like any view, over the main view's place. (Not SIGUSR1: the engine's JavaScript
@@ -87,6 +87,8 @@ int main(int argc, char** argv) {
   g_free(data);
   g_free(cache);
   floor.context = webkit_web_context_new_with_website_data_manager(manager);
+  // Sandboxed like the program's own web processes, so that the two compare like for like.
+  webkit_web_context_set_sandbox_enabled(floor.context, TRUE);
   g_object_unref(manager);
   floor.settings = webkit_settings_new();
   webkit_settings_set_hardware_acceleration_policy(floor.settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);

@@ -6,7 +6,7 @@ so nothing a page does can reach it.
   PUT    /state          replace the keys given in the JSON body
   POST   /reset          the default state, and an empty request log
   POST   /notifications  {"title", "body"}: one more notification, counted unread
-  GET    /requests       the request log: [{time, method, host, path, status}]
+  GET    /requests       the request log: [{time, method, host, path, status, cookie}]
   DELETE /requests       empty the request log
 """
 

@@ -9,9 +9,9 @@ class RequestLog:
         self._lock = threading.Lock()
         self._entries = []
 
-    def record(self, method, host, path, status):
+    def record(self, method, host, path, status, cookie=None):
         entry = {"time": time.time(), "method": method, "host": host,
-                 "path": path, "status": status}
+                 "path": path, "status": status, "cookie": cookie}
         with self._lock:
             self._entries.append(entry)
 

@@ -71,7 +71,7 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
             status = self._site(url, state)
         else:
             status = self._service(url, state)
-        self.server.log.record(self.command, host, self.path, status)
+        self.server.log.record(self.command, host, self.path, status, self.headers.get("Cookie"))
 
     # The other site: one page per path, as the state describes it.
     def _site(self, url, state):
@@ -194,7 +194,9 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
         self.send_header("Content-Length", str(len(data)))
         self.send_header("Cache-Control", "no-store")
         for name, value in (extra or {}).items():
-            self.send_header(name, value)
+            # As UTF-8 bytes, as real servers send them (a realm in Malay, say): the handler
+            # itself writes Latin-1 only.
+            self.send_header(name, value.encode().decode("latin-1"))
         self.end_headers()
         if self.command == "HEAD":
             return status

@@ -28,6 +28,8 @@ using ViewPage = std::variant<LocalPage, url::Url>;
 
 enum class NavigationDecision { Allow, Deny };
 enum class NewWindowDecision { Allow, Deny };
+// Ask: the engine's own password dialog; Decline: the load goes on without credentials.
+enum class AuthenticationDecision { Ask, Decline };
 
 struct WindowFeatures {
   std::optional<double> x, y, width, height;
@@ -47,6 +49,9 @@ struct DownloadEvent {
 // Handlers run on the event loop's thread, before the engine acts.
 using NavigationPolicy = std::function<NavigationDecision(const url::Url&)>;
 using NewWindowPolicy = std::function<NewWindowDecision(const url::Url&, const WindowFeatures&)>;
+// `asking`: the origin that wants credentials; `top_level`: the address the view's top-level
+// document is at, or is loading.
+using AuthenticationPolicy = std::function<AuthenticationDecision(const url::Url& asking, const url::Url& top_level)>;
 using TitleHandler = std::function<void(std::string_view title)>;
 using DownloadHandler = std::function<bool(Webview&, DownloadEvent&)>;
 // Runs on the event loop's thread once a view whose web process ended has its page loaded
@@ -60,6 +65,8 @@ struct ViewDescription {
   std::vector<std::string> init_scripts;
   NavigationPolicy on_navigation;
   NewWindowPolicy on_new_window;
+  // Without one, every request for a password is declined.
+  AuthenticationPolicy on_authentication;
   TitleHandler on_title_changed;
   DownloadHandler on_download;
   RestoredHandler on_page_restored;

@@ -8,8 +8,10 @@
 #include <variant>
 
 #include "platform/file_names.h"
+#include "platform/gtk/authentication_requests.h"
 #include "platform/gtk/compat.h"
 #include "platform/gtk/main_thread.h"
+#include "platform/gtk/print_requests.h"
 #include "platform/gtk/reserved_file.h"
 #include "platform/gtk/script_bridge.h"
 #include "platform/gtk/web_engine.h"
@@ -152,6 +154,8 @@ void ChildView::connect_bridge(const std::string& handler_name) {
 
 void ChildView::connect_signals() {
   std::weak_ptr<ChildView> weak = weak_from_this();
+  signals_.push_back(judge_authentication_requests(view_.get(), description_.on_authentication));
+  signals_.push_back(refuse_script_printing(view_.get()));
   signals_.push_back(connect_signal<gboolean(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType)>(
       view_.get(), "decide-policy",
       [weak](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) -> gboolean {

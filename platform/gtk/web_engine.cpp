@@ -30,6 +30,15 @@ Result<std::string> profile_folder(const char* base, std::string_view identifier
   return std::string(path.get());
 }
 
+// A request that another site's page makes to the service (an image, a fetch, a frame, a form
+// sent into a frame) carries none of the service's cookies; the service's own pages and frames
+// and a top-level navigation to it still do. The engine's tracking prevention does that; the
+// cookie manager's no-third-party policy (its default) still sent cookies without a SameSite
+// attribute along.
+void stop_third_party_cookies(WebKitWebsiteDataManager* data_manager) {
+  webkit_website_data_manager_set_itp_enabled(data_manager, TRUE);
+}
+
 void answer(const AssetProvider& assets, WebKitURISchemeRequest* request) {
   LocalResponse response = answer_local_request(assets, webkit_uri_scheme_request_get_uri(request));
   const gsize length = response.body.size();
@@ -53,6 +62,11 @@ Result<std::unique_ptr<WebEngine>> WebEngine::create(const AppContext& app_conte
   engine->data_manager_ = adopt(webkit_website_data_manager_new("base-data-directory", folder->c_str(),
                                                                 "base-cache-directory", cache->c_str(), nullptr));
   engine->context_ = adopt(webkit_web_context_new_with_website_data_manager(engine->data_manager_.get()));
+  // Saved links are sites the user picked, not sites the program can vouch for: every web
+  // process runs in the engine's sandbox (namespaces of its own, a seccomp filter, only the
+  // engine's own paths). It must be on before the first web process starts.
+  webkit_web_context_set_sandbox_enabled(engine->context_.get(), TRUE);
+  stop_third_party_cookies(engine->data_manager_.get());
   engine->settings_ = adopt(webkit_settings_new());
   // Compositing off: on machines without a GPU (software GL) a window with two views
   // reaches its first page load in ~370 ms and ~228 MiB PSS instead of ~780 ms and

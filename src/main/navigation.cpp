@@ -76,6 +76,7 @@ void open_link_by_id(platform::AppHandle& app, std::string_view id) {
               [&app](const url::Url& target, const platform::WindowFeatures& features) {
                 return on_new_window_request(app, target, features);
               },
+          .on_authentication = on_link_authentication,
           .on_title_changed = [&app, id_text](std::string_view title) { on_title_changed(app, id_text, title); },
           .on_download = [&app](platform::Webview& v,
                                 platform::DownloadEvent& event) { return on_download_event(app, v, event); },

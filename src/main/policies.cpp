@@ -31,4 +31,16 @@ platform::NewWindowDecision on_new_window_request(platform::AppHandle& app, cons
   return platform::NewWindowDecision::Deny;
 }
 
+platform::AuthenticationDecision on_service_authentication(const url::Url& asking) {
+  const auto host = asking.host();
+  return host && *host == context::service_host() ? platform::AuthenticationDecision::Ask
+                                                  : platform::AuthenticationDecision::Decline;
+}
+
+platform::AuthenticationDecision on_link_authentication(const url::Url& asking, const url::Url& top_level) {
+  const auto host = asking.host();
+  return host && host == top_level.host() ? platform::AuthenticationDecision::Ask
+                                          : platform::AuthenticationDecision::Decline;
+}
+
 }  // namespace velkora::shell

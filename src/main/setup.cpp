@@ -65,6 +65,8 @@ platform::Status setup_app(platform::AppHandle& app) {
           .page = *home_url,
           .init_scripts = {service_page_script(context::service_host())},
           .on_navigation = [&app](const url::Url& address) { return on_service_navigation(app, address); },
+          .on_authentication = [](const url::Url& asking,
+                                  const url::Url&) { return on_service_authentication(asking); },
           .on_download = [&app](platform::Webview& view,
                                 platform::DownloadEvent& event) { return on_download_event(app, view, event); },
       },

@@ -51,7 +51,8 @@ class DemoControl:
         return self._request("POST", "/notifications", {"title": title, "body": body})["number"]
 
     def requests(self):
-        """The request log: dicts with time, method, host, path (with query), status."""
+        """The request log: dicts with time, method, host, path (with query), status and
+        cookie (the Cookie header sent, or None)."""
         return self._request("GET", "/requests")
 
     def clear_requests(self):

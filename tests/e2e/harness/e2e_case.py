@@ -42,11 +42,13 @@ class E2ETestCase(unittest.TestCase):
     options = Options(None, paths.DEFAULT_WORK_DIR, paths.SERVICE_HOST)
     # A real window manager on the display, where focus and stacking matter.
     window_manager = False
+    # The host of the saved links' pages; one under another registrable domain is another site.
+    site_host = paths.SITE_HOST
 
     @classmethod
     def setUpClass(cls):
         cls.env = Environment(cls.options.work_dir, cls.__name__, cls.options.service_host,
-                              cls.window_manager).start()
+                              cls.window_manager, cls.site_host).start()
         cls.addClassCleanup(cls.env.stop)
 
     @classmethod

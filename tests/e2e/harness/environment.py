@@ -27,11 +27,13 @@ PASSED_THROUGH = ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "G_MESSAGES_D
 
 
 class Environment:
-    def __init__(self, work_dir, name="e2e", service_host=paths.SERVICE_HOST, window_manager=False):
+    def __init__(self, work_dir, name="e2e", service_host=paths.SERVICE_HOST, window_manager=False,
+                 site_host=paths.SITE_HOST):
         self.work_dir = pathlib.Path(work_dir)
         self.window_manager = window_manager
         self.name = name
         self.service_host = service_host
+        self.site_host = site_host
         self.screenshots = self.work_dir / "screenshots"
         self._stack = contextlib.ExitStack()
         self._launches = 0
@@ -52,7 +54,9 @@ class Environment:
         self._stack.callback(self._keep_logs_and_remove_run_dir)
         self._make_home()
 
-        self.namespace = ServiceNamespace(self.run_dir, self.work_dir / "test-ca", self.service_host)
+        # A CA folder per set of host names: the script remakes a folder made for other names.
+        ca_dir = self.work_dir / ("test-ca" if self.site_host == paths.SITE_HOST else f"test-ca-{self.site_host}")
+        self.namespace = ServiceNamespace(self.run_dir, ca_dir, self.service_host, self.site_host)
         self._stack.callback(self.namespace.stop)
         self.namespace.start()
         self.demo = DemoControl(self.namespace.control_socket)

@@ -49,7 +49,8 @@ def name(pid):
 
 
 def web_processes(pid):
-    return sorted(child for child in children(pid) if name(child) == WEB_PROCESS)
+    """The web processes below pid: in the engine's sandbox they are not its own children."""
+    return sorted(process for process in tree(pid)[1:] if name(process) == WEB_PROCESS)
 
 
 def holds(pid, text):

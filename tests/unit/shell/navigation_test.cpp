@@ -31,7 +31,8 @@ TEST(OpenLink, NewViewIsLaidOutShownFocusedAndMarked) {
   auto view = app->mock_webview("bm-7");
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(std::get<url::Url>(view->description.page).href(), "https://contoh.example/");
-  EXPECT_TRUE(view->description.on_new_window && view->description.on_title_changed && view->description.on_download);
+  EXPECT_TRUE(view->description.on_new_window && view->description.on_title_changed && view->description.on_download &&
+              view->description.on_authentication);
   EXPECT_FALSE(view->description.on_navigation);
   EXPECT_TRUE(view->description.init_scripts.empty());
   EXPECT_EQ(view->position, (platform::LogicalPosition{64.0, 0.0}));

@@ -52,6 +52,43 @@ TEST(NewWindow, AlwaysRefusedWebMailAndTelGoOut) {
   }
 }
 
+TEST(Authentication, HomeViewOnlyTheServiceAsks) {
+  using platform::AuthenticationDecision;
+  const std::string host(context::service_host());
+  struct Case {
+    std::string asking;
+    AuthenticationDecision decision;
+  };
+  for (const Case& c : {Case{"https://" + host, AuthenticationDecision::Ask},
+                        Case{"http://" + host + ":8080", AuthenticationDecision::Ask},
+                        Case{"https://iklan." + host, AuthenticationDecision::Decline},
+                        Case{"https://" + host + ".lain.example", AuthenticationDecision::Decline},
+                        Case{"https://lain.example", AuthenticationDecision::Decline}}) {
+    EXPECT_EQ(on_service_authentication(parsed(c.asking)), c.decision) << c.asking;
+  }
+}
+
+TEST(Authentication, LinkViewOnlyItsTopLevelHostAsks) {
+  using platform::AuthenticationDecision;
+  struct Case {
+    std::string asking;
+    const char* top_level;
+    AuthenticationDecision decision;
+  };
+  for (const Case& c :
+       {Case{"https://intranet.example", "https://intranet.example/laporan?q=1", AuthenticationDecision::Ask},
+        Case{"http://intranet.example:8080", "https://intranet.example/", AuthenticationDecision::Ask},
+        Case{"https://lain.example", "https://intranet.example/", AuthenticationDecision::Decline},
+        Case{"https://sso.intranet.example", "https://intranet.example/", AuthenticationDecision::Decline},
+        Case{"https://" + std::string(context::service_host()), "https://intranet.example/",
+             AuthenticationDecision::Decline},
+        Case{"https://intranet.example", "about:blank", AuthenticationDecision::Decline},
+        Case{"https://intranet.example", "data:text/html,x", AuthenticationDecision::Decline}}) {
+    EXPECT_EQ(on_link_authentication(parsed(c.asking), parsed(c.top_level)), c.decision)
+        << c.asking << " in " << c.top_level;
+  }
+}
+
 TEST(TitleBadge, CountsFromTheStartOfTheTitle) {
   struct Case {
     const char* title;

@@ -52,10 +52,10 @@ TEST(Setup, CreatesWindowViewsAndTrayInOrder) {
   EXPECT_EQ(home->position, (platform::LogicalPosition{0.0, 0.0}));
   EXPECT_EQ(home->size, (platform::LogicalSize{1280.0, 820.0}));
   EXPECT_EQ(home->description.init_scripts, std::vector<std::string>{service_page_script(context::service_host())});
-  EXPECT_TRUE(home->description.on_navigation && home->description.on_download);
+  EXPECT_TRUE(home->description.on_navigation && home->description.on_download && home->description.on_authentication);
   EXPECT_FALSE(home->description.on_new_window || home->description.on_title_changed);
   EXPECT_TRUE(rail->description.init_scripts.empty());
-  EXPECT_FALSE(rail->description.on_navigation || rail->description.on_download);
+  EXPECT_FALSE(rail->description.on_navigation || rail->description.on_download || rail->description.on_authentication);
 
   auto tray = app->mock_tray("main");
   EXPECT_EQ(tray->tooltip, "Velkora");
