@@ -32,9 +32,11 @@ platform::NewWindowDecision on_new_window_request(platform::AppHandle& app, cons
 }
 
 platform::AuthenticationDecision on_service_authentication(const url::Url& asking) {
+  // Only over https: what the user types must not cross the network in the clear.
   const auto host = asking.host();
-  return host && *host == context::service_host() ? platform::AuthenticationDecision::Ask
-                                                  : platform::AuthenticationDecision::Decline;
+  return asking.scheme() == "https" && host && *host == context::service_host()
+             ? platform::AuthenticationDecision::Ask
+             : platform::AuthenticationDecision::Decline;
 }
 
 platform::AuthenticationDecision on_link_authentication(const url::Url& asking, const url::Url& top_level) {

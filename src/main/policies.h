@@ -13,8 +13,8 @@ namespace velkora::shell {
 [[nodiscard]] platform::NewWindowDecision on_new_window_request(platform::AppHandle& app, const url::Url& address,
                                                                 const platform::WindowFeatures& features);
 
-// Who may ask for a password in the home view: the service alone, not the frames of other
-// sites its pages hold.
+// Who may ask for a password in the home view: the service alone, over https, not the frames
+// of other sites its pages hold.
 [[nodiscard]] platform::AuthenticationDecision on_service_authentication(const url::Url& asking);
 
 // Who may ask for a password in a saved-link view: the host the view shows at the top level

@@ -60,7 +60,8 @@ TEST(Authentication, HomeViewOnlyTheServiceAsks) {
     AuthenticationDecision decision;
   };
   for (const Case& c : {Case{"https://" + host, AuthenticationDecision::Ask},
-                        Case{"http://" + host + ":8080", AuthenticationDecision::Ask},
+                        Case{"https://" + host + ":8443", AuthenticationDecision::Ask},
+                        Case{"http://" + host, AuthenticationDecision::Decline},
                         Case{"https://iklan." + host, AuthenticationDecision::Decline},
                         Case{"https://" + host + ".lain.example", AuthenticationDecision::Decline},
                         Case{"https://lain.example", AuthenticationDecision::Decline}}) {
