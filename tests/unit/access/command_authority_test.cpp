@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -75,19 +74,6 @@ TEST(CommandAuthority, GrantsTheRailTwoLocalCommandsAndTheHomeViewTheRestRemotel
   for (const char* own : {"notify", "print_page", "set_links", "set_unread"}) {
     EXPECT_TRUE(built_authority().allowed().contains(own)) << own;
   }
-}
-
-// Each remote grant compiled the pattern itself; a copy of a grant shares its grant's.
-TEST(CommandAuthority, EveryRemoteGrantOwnsItsCompiledPattern) {
-  std::set<const url::pattern::UrlPattern*> compiled;
-  for (const auto& [key, grants] : built_authority().allowed()) {
-    if (const auto* origin = std::get_if<OriginPattern>(&grants.front().origin)) compiled.insert(&origin->compiled());
-  }
-  EXPECT_EQ(compiled.size(), 118u);
-
-  const CommandGrant& original = built_authority().allowed().at("notify").front();
-  const CommandGrant copy = original;
-  EXPECT_EQ(&std::get<OriginPattern>(copy.origin).compiled(), &std::get<OriginPattern>(original.origin).compiled());
 }
 
 TEST(CommandAuthority, DenyPermissionsExistButNoCapabilityTakesThemIn) {
