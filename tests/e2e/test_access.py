@@ -8,7 +8,6 @@ admitted module commands; link clicks meant for another window open nothing."""
 import json
 import pathlib
 import sys
-import time
 import urllib.parse
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
@@ -102,6 +101,7 @@ class AccessTest(E2ETestCase):
 
     def setUp(self):
         self.assertTrue(self.program.is_running(), self.program.output())
+        self.env.opener.clear()
 
     def reports(self, page_path):
         found = {}
@@ -183,7 +183,6 @@ class AccessTest(E2ETestCase):
         self.assertEqual(bare.body, "")
 
     def test_link_clicks_for_another_window_are_taken_and_open_nothing(self):
-        self.env.opener.clear()
         for name, modifiers, href, base_target, taken in CLICKS:
             with self.subTest(name):
                 prevented = self.page.run(f"""
@@ -206,8 +205,10 @@ class AccessTest(E2ETestCase):
                   return seen;
                 """)
                 self.assertEqual(prevented, taken)
-        time.sleep(1)
-        self.assertEqual(self.env.opener.opened(), [])
+        # The page's own way out to another host reaches the opener after anything the clicks sent.
+        marker = "https://www.orvendel.example/penanda"
+        self.page.run(f"setTimeout(() => {{ location.href = {json.dumps(marker)}; }}, 50); return null;")
+        self.assertEqual(self.env.opener.wait_for(), [marker])
 
 if __name__ == "__main__":
     main()
