@@ -12,11 +12,23 @@ if(VELKORA_HARDENING)
   add_link_options("$<${velkora_optimised}:LINKER:-z,ibt;LINKER:-z,shstk>")
 endif()
 
-# A library made of every .cpp file directly inside the current folder.
+# A library made of every .cpp file directly inside the current folder. Its include root is a
+# folder of the build tree that holds only this folder's headers, linked under their path in the
+# repository ("platform/json_text.h"). A target sees the roots of what it links and nothing
+# else, so a layer can include itself and the layers below it, and an upward include does not
+# compile.
 function(velkora_folder_library name)
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  file(GLOB headers CONFIGURE_DEPENDS RELATIVE "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  set(root "${PROJECT_BINARY_DIR}/include/${name}")
+  file(REMOVE_RECURSE "${root}")
+  foreach(header IN LISTS headers)
+    get_filename_component(folder "${root}/${header}" DIRECTORY)
+    file(MAKE_DIRECTORY "${folder}")
+    file(CREATE_LINK "${PROJECT_SOURCE_DIR}/${header}" "${root}/${header}" SYMBOLIC)
+  endforeach()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_include_directories(${name} PUBLIC "${root}")
 endfunction()
 
 # Embeds a file's bytes into `target` as

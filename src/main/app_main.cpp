@@ -27,9 +27,13 @@ platform::Builder make_builder() {
 }
 
 std::unique_ptr<context::AppContext> build_context_on_startup_thread() {
+  return build_context_on_startup_thread([] { return context::build_app_context(context::embedded_assets()); });
+}
+
+std::unique_ptr<context::AppContext> build_context_on_startup_thread(
+    const std::function<std::unique_ptr<context::AppContext>()>& build) {
   std::unique_ptr<context::AppContext> context;
-  auto started = platform::run_on_thread_with_stack(
-      platform::kStartupStackSize, [&] { context = context::build_app_context(context::embedded_assets()); });
+  auto started = platform::run_on_thread_with_stack(platform::kStartupStackSize, [&] { context = build(); });
   if (!started) platform::fault("unable to create thread with 8MiB stack");
   return context;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ namespace velkora::shell {
 // Builds the application context on a start-up thread of its own with an 8 MiB stack and
 // waits for it. A thread that cannot be made is a fault.
 [[nodiscard]] std::unique_ptr<context::AppContext> build_context_on_startup_thread();
+
+// The same with another way of building the context (the tests watch the thread it runs on).
+[[nodiscard]] std::unique_ptr<context::AppContext> build_context_on_startup_thread(
+    const std::function<std::unique_ptr<context::AppContext>()>& build);
 
 // The single-instance callback: brings the window forward; the second launch's arguments
 // and working directory are dropped unread.

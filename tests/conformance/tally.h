@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <iostream>
 #include <map>
 #include <string>
@@ -15,7 +17,13 @@ class Tally {
   explicit Tally(std::string file) : file_(std::move(file)) {}
   void record(bool passed) { ++(passed ? passed_ : failed_); }
   void skip(std::string_view predicate) { ++skipped_[std::string(predicate)]; }
-  [[nodiscard]] int failed() const { return failed_; }
+  // The file's pinned outcome: no entry failed, and so many passed and were skipped by each
+  // predicate, so a file that shrinks or a predicate that widens fails the run.
+  void expect(int passed, const std::map<std::string, int>& skipped) const {
+    EXPECT_EQ(failed_, 0) << file_;
+    EXPECT_EQ(passed_, passed) << file_ << ": entries passed";
+    EXPECT_EQ(skipped_, skipped) << file_ << ": entries skipped, by predicate";
+  }
   void print() const {
     int skipped = 0;
     for (const auto& [predicate, count] : skipped_) skipped += count;

@@ -8,17 +8,16 @@ admitted module commands; link clicks meant for another window open nothing."""
 import json
 import pathlib
 import sys
-import time
 import urllib.parse
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 from harness import E2ETestCase, main, wait_until  # noqa: E402
 from harness.page_driver import PageDriver  # noqa: E402
+from harness.rail import Rail  # noqa: E402
 from harness.window_pixels import WindowPixels  # noqa: E402
 
 TITLE = "Velkora · Orvendel"
-BUTTON_COLUMN = 20
 HOSTILE_PATH = "/serangan"
 
 # Every kind of key: the program's own, granted and refused module commands, an unknown one.
@@ -102,6 +101,7 @@ class AccessTest(E2ETestCase):
 
     def setUp(self):
         self.assertTrue(self.program.is_running(), self.program.output())
+        self.env.opener.clear()
 
     def reports(self, page_path):
         found = {}
@@ -113,14 +113,14 @@ class AccessTest(E2ETestCase):
         return found
 
     def click_rail_button(self, color):
+        rail = Rail(self.pixels, self.env.windows, self.xid)
         try:
-            column = wait_until(lambda: (c := self.pixels.column(self.xid, BUTTON_COLUMN, 0, 600)) and color in c and c,
-                                30, message=f"the rail button {color}")
+            rail.button_top(color)
         except Exception:
             # Keep what the window showed, to tell a missing button from a covered one.
             self.env.screenshot("rail-button-missing", self.xid)
             raise
-        self.pixels.click(self.xid, BUTTON_COLUMN, column.index(color) + 10)
+        rail.click(color)
 
     def assert_no_bridge(self, host, page_path):
         done = (host, "done")
@@ -141,7 +141,10 @@ class AccessTest(E2ETestCase):
         self.click_rail_button(LINKS[1]["color"])
         own_host = urllib.parse.urlsplit(self.env.service_url("/")).hostname
         self.assert_no_bridge(own_host, "/e2e" + HOSTILE_PATH)
-        time.sleep(1)
+        # A notification of the service page's, sent after the hostile pages are done, arrives
+        # after anything they might have got through.
+        self.page.run("window.velkora.invoke('notify', {title: 'Penanda', body: 'x'}); return null;")
+        self.env.notifications.wait_for(summary="Penanda")
         self.assertEqual([n for n in self.env.notifications.received() if n.summary == "Serangan"], [])
         self.assertEqual(self.env.opener.opened(), [])
 
@@ -180,7 +183,6 @@ class AccessTest(E2ETestCase):
         self.assertEqual(bare.body, "")
 
     def test_link_clicks_for_another_window_are_taken_and_open_nothing(self):
-        self.env.opener.clear()
         for name, modifiers, href, base_target, taken in CLICKS:
             with self.subTest(name):
                 prevented = self.page.run(f"""
@@ -203,8 +205,10 @@ class AccessTest(E2ETestCase):
                   return seen;
                 """)
                 self.assertEqual(prevented, taken)
-        time.sleep(1)
-        self.assertEqual(self.env.opener.opened(), [])
+        # The page's own way out to another host reaches the opener after anything the clicks sent.
+        marker = "https://www.orvendel.example/penanda"
+        self.page.run(f"setTimeout(() => {{ location.href = {json.dumps(marker)}; }}, 50); return null;")
+        self.assertEqual(self.env.opener.wait_for(), [marker])
 
 if __name__ == "__main__":
     main()

@@ -8,7 +8,6 @@ import pathlib
 import shutil
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
@@ -63,7 +62,11 @@ class AutostartTest(E2ETestCase):
         program, item = self.start_copy()
         self.program_file.unlink()
         self.env.tray.click_menu_label(item, AUTOSTART)
-        time.sleep(2)
+        # Menu items are handled one after the other: once the download item chosen next has
+        # reached the opener, the autostart item has done all it does.
+        self.env.opener.clear()
+        self.env.tray.click_menu_label(item, "Muat turun versi terkini")
+        self.env.opener.wait_for()
         self.assertFalse(self.entry.exists(), self.entry.read_text() if self.entry.exists() else "")
         self.assertEqual(self.autostart_state(item), 0)
         self.assertTrue(program.is_running(), program.output())

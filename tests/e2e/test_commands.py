@@ -5,7 +5,6 @@ views laid out again when the window is resized."""
 
 import pathlib
 import sys
-import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
@@ -55,26 +54,23 @@ class CommandsTest(E2ETestCase):
     def test_bad_arguments_are_rejected_naming_the_key_and_change_nothing(self):
         self.assertEqual(self.invoke("set_unread", "{n: 5}"), {"value": None})
         self.wait_for_tooltip("Velkora (5)")
+        # One case of each kind of refusal; the unit tests hold the whole table.
         cases = [
-            ("set_unread", "{n: 'tujuh'}", "n"),
-            ("set_unread", "{n: -1}", "n"),
-            ("set_unread", "{n: 2.5}", "n"),
-            ("set_unread", "{n: 4294967296}", "n"),
-            ("set_unread", "{n: null}", "n"),
-            ("set_unread", "{}", "n"),
-            ("notify", "{body: 'tanpa tajuk'}", "title"),
-            ("notify", "{title: 'tanpa isi'}", "body"),
-            ("notify", "{title: 7, body: 'x'}", "title"),
+            ("set_unread", "{n: -1}",
+             "invalid args `n` for command `set_unread`: invalid value: integer `-1`, expected u32"),
+            ("notify", "{title: 7, body: 'x'}",
+             "invalid args `title` for command `notify`: invalid type: integer `7`, expected a string"),
+            ("notify", "{title: 'tanpa isi'}",
+             "invalid args `body` for command `notify`: command notify missing required key body"),
         ]
-        for command, args, key in cases:
+        for command, args, error in cases:
             with self.subTest(command=command, args=args):
-                outcome = self.invoke(command, args)
-                self.assertIn("error", outcome)
-                self.assertIn(f"`{key}`", outcome["error"])
-                self.assertIn(command, outcome["error"])
-        time.sleep(1)
+                self.assertEqual(self.invoke(command, args).get("error"), error)
+        # A good notification after them arrives after anything they might have sent.
+        self.assertEqual(self.invoke("notify", "{title: 'Penanda', body: 'x'}"), {"value": None})
+        self.env.notifications.wait_for(summary="Penanda")
+        self.assertEqual([n.summary for n in self.env.notifications.received()], ["Penanda"])
         self.assertEqual(self.tooltip(), "Velkora (5)")
-        self.assertEqual(self.env.notifications.received(), [])
 
     def test_a_frame_inside_the_service_page_gets_no_bridge(self):
         # Each frame tries every way it might reach the bridge; none may carry a call out.
@@ -93,7 +89,9 @@ class CommandsTest(E2ETestCase):
         reports = lambda: [p for p in self.env.demo.paths_requested() if p.startswith("/e2e/frame?")]  # noqa: E731
         wait_until(lambda: len(reports()) >= 2, 10, message="both frames to report")
         self.assertEqual(sorted(reports())[-2:], ["/e2e/frame?bridge=undefined"] * 2)
-        time.sleep(1)
+        # The frames call before they report; the page's own notification comes after that.
+        self.assertEqual(self.invoke("notify", "{title: 'Penanda', body: 'x'}"), {"value": None})
+        self.env.notifications.wait_for(summary="Penanda")
         self.assertEqual([n for n in self.env.notifications.received() if n.summary == "dari bingkai"], [])
 
     def test_resizing_the_window_lays_the_views_out_again(self):

@@ -127,7 +127,8 @@ class HungNotificationServerTest(ProgramCase):
         wait_until(lambda: self.env.notifications.unanswered(), 10, message="the program to reach the hung server")
 
         self.page.run("window.velkora.invoke('notify', {title: 'Tergantung', body: 'kedua'}).catch(() => {});")
-        time.sleep(0.3)
+        wait_until(lambda: len(self.env.notifications.unanswered()) >= 2, 10,
+                   message="the program to reach the hung server again")
         start = time.monotonic()
         self.env.tray.activate(self.item)
         self.assertLess(time.monotonic() - start, ANSWER_BOUND * SLACK, "the tray click waited for the server")

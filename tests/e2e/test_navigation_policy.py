@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Where the home view's page may go when it leaves for another address: it stays on the
-service's host whatever the scheme, and on blank, data, blob and the program's own pages;
+service's host whatever the scheme, and on blank, blob and the program's own pages (the web
+engine itself keeps it from data addresses);
 other web, mail and telephone addresses go to the default handlers while the page stays;
 any other scheme goes nowhere."""
 
@@ -8,7 +9,6 @@ import json
 import pathlib
 import sys
 import time
-import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
@@ -40,9 +40,11 @@ CASES = [
     ("about:blank", json.dumps("about:blank"), ("shown", None)),
     ("blob", BLOB, ("shown", "#336699")),
     ("the program's own page", json.dumps("velkora://localhost/missing"), ("shown", "#14201a")),
+    # The program would show it, but the web engine itself stops a page from taking its top frame
+    # to a data address, before the program is asked: the page stays and nothing is handed out.
+    # Should the engine change, this case says so.
+    ("data", json.dumps("data:text/html,%3Cstyle%3Ehtml%7Bbackground%3A%23224466%7D%3C%2Fstyle%3E"), ("refused",)),
 ]
-DATA_CASE = ("data", json.dumps("data:text/html,%3Cstyle%3Ehtml%7Bbackground%3A%23224466%7D%3C%2Fstyle%3E"),
-             ("shown", "#224466"))
 
 
 class NavigationPolicyTest(E2ETestCase):
@@ -77,15 +79,7 @@ class NavigationPolicyTest(E2ETestCase):
         self.assertEqual(self.page.run("return [window.staying === true, location.pathname];"), [True, "/app"])
 
     def test_navigations_from_the_home_view(self):
-        self.check_navigations(CASES)
-
-    @unittest.skip("the web engine itself stops a page from taking its top frame to a data address "
-                   "(by link or by script), before the program is asked")
-    def test_a_data_address_is_shown_in_the_home_view(self):
-        self.check_navigations([DATA_CASE])
-
-    def check_navigations(self, cases):
-        for number, (name, address, (outcome, *detail)) in enumerate(cases):
+        for number, (name, address, (outcome, *detail)) in enumerate(CASES):
             with self.subTest(name):
                 self.env.opener.clear()
                 self.leave_for(number, address)

@@ -77,6 +77,7 @@ class NewWindowsAndFramesTest(E2ETestCase):
                 self.assertEqual(self.env.windows.find(pid=self.program.pid), [self.xid])
 
     def test_a_frame_of_another_site_in_a_service_page_loads_in_place_and_opens_nothing(self):
+        self.env.opener.clear()
         self.page.run(f"""
             const frame = document.createElement('iframe');
             frame.src = 'https://{SITE_HOST}/bingkai';
@@ -90,8 +91,10 @@ class NewWindowsAndFramesTest(E2ETestCase):
         # The frame moves on inside its own page: still nothing opens.
         self.page.run(f"document.querySelector('iframe').src = 'https://{SITE_HOST}/bingkai?lagi=1'; return null;")
         wait_until(lambda: len(self.site_paths("/bingkai-dimuat")) == 2, 15, message="the frame's second page")
-        time.sleep(1)
-        self.assertEqual(self.env.opener.opened(), [])
+        # The page's own way out to another host reaches the opener after anything the frames sent.
+        marker = "https://www.orvendel.example/penanda"
+        self.page.run(f"setTimeout(() => {{ location.href = {marker!r}; }}, 50); return null;")
+        self.assertEqual(self.env.opener.wait_for(), [marker])
         self.assertEqual(self.page.run("return location.pathname;"), "/app")
 
 

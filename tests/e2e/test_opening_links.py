@@ -14,6 +14,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from harness import E2ETestCase, main, wait_until  # noqa: E402
 from harness.paths import SITE_HOST  # noqa: E402
 from harness.rail import colour_page  # noqa: E402
+from harness.window_state import WindowState  # noqa: E402
 
 TITLE = "Velkora · Orvendel"
 DRIVER_BACKGROUND = "#ffffff"
@@ -68,6 +69,10 @@ class OpeningLinksTest(E2ETestCase):
         super().setUpClass()
         cls.launch_with_driven_home(TITLE, links=LINKS,
                                     site_pages={path: {"html": html} for path, html in SITE_PAGES.items()})
+        cls.state = WindowState(cls.env.display)
+        cls.addClassCleanup(cls.state.close)
+        # The rail shows the links the page sends before the tray menu has them.
+        cls.env.tray.wait_for_menu_entry(cls.item, TRAY_LINK["name"])
 
     def setUp(self):
         self.assertTrue(self.program.is_running(), self.program.output())
@@ -112,9 +117,11 @@ class OpeningLinksTest(E2ETestCase):
                 self.assertEqual(self.page.run("return location.pathname;"), "/app")
 
                 # Opened again, the same view comes forward; its page is not asked for again.
+                self.state.drop_focus()
                 self.open_by(way, saved)
                 self.rail.wait_for_content(COLORS[path])
-                time.sleep(1)
+                # Focusing the window is the last step of opening a link.
+                wait_until(lambda: self.state.focused() == self.xid, 10, message="the window to take the focus")
                 self.assertEqual(len(self.site_requests(path)), 1)
                 self.assertEqual(self.env.opener.opened(), [])
 

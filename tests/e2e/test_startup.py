@@ -78,7 +78,9 @@ class StartupTest(E2ETestCase):
         item = self.env.tray.wait_for_item()
         wait_until(lambda: self.env.tray.tooltip_title(item) == "Velkora", 10, message="the tooltip Velkora")
         self.wait_for_home_request()
-        time.sleep(1)
+        # The tray's menu is read on the program's main loop: once it answers, the start-up's
+        # window work is done.
+        self.env.tray.menu(item)
         mapped = [xid for xid in self.env.windows.find(pid=program.pid) if self.env.windows.is_mapped(xid)]
         self.assertEqual(mapped, [])
         self.assertTrue(program.is_running(), program.output())

@@ -6,13 +6,13 @@ entry and takes it away again, and the download item opens the service's page in
 
 import pathlib
 import sys
-import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 from harness import E2ETestCase, main, wait_until  # noqa: E402
 from harness.paths import SITE_HOST  # noqa: E402
 from harness.rail import colour_page  # noqa: E402
+from harness.window_state import WindowState  # noqa: E402
 
 TITLE = "Velkora · Orvendel"
 AUTOSTART = "Mula bila komputer dibuka"
@@ -32,6 +32,10 @@ class TrayMenuTest(E2ETestCase):
             TITLE, {path: {"status": 200, "content_type": "text/html; charset=utf-8", "body": colour_page(label, color)}
                     for label, path, color in SERVICE_PAGES if path != "/app"},
             links=[LINK], site_pages={"/papan-kelas": {"html": colour_page("Papan Kelas", LINK_BACKGROUND)}})
+        cls.state = WindowState(cls.env.display)
+        cls.addClassCleanup(cls.state.close)
+        # The page sends its saved links after it has loaded; they reach the menu a little later.
+        cls.env.tray.wait_for_menu_entry(cls.item, LINK["name"])
 
     def setUp(self):
         self.assertTrue(self.program.is_running(), self.program.output())
@@ -39,6 +43,15 @@ class TrayMenuTest(E2ETestCase):
 
     def choose(self, label):
         self.env.tray.click_menu_label(self.item, label)
+
+    def choose_and_wait_for_focus(self, label):
+        """Chooses an item that shows the window and waits until the program has done all of it:
+        the window taking the input focus is its last step. A saved link opens in a task that
+        shows its view before the window is shown and focused; a close request in between
+        would be undone by the rest of the task."""
+        self.state.drop_focus()
+        self.choose(label)
+        wait_until(lambda: self.state.focused() == self.xid, 10, message=f"the window to take the focus after {label!r}")
 
     def hide_window(self):
         """Closes the window as the user does: it only hides."""
@@ -59,7 +72,7 @@ class TrayMenuTest(E2ETestCase):
         for label, path, color in SERVICE_PAGES:
             with self.subTest(label):
                 # A saved link's view is in front when the window is closed.
-                self.choose(LINK["name"])
+                self.choose_and_wait_for_focus(LINK["name"])
                 self.rail.wait_for_content(LINK_BACKGROUND)
                 self.hide_window()
                 self.env.demo.clear_requests()
@@ -108,9 +121,15 @@ class TrayMenuTest(E2ETestCase):
         self.hide_window()
         self.choose("Muat turun versi terkini")
         self.assertEqual(self.env.opener.wait_for(), [self.env.service_url("/muat-turun")])
-        time.sleep(1)
+        # Menu items are handled one after the other: once the autostart item that follows has
+        # written its entry, the download item has done all it does.
+        entry = self.env.config_home / "autostart" / "Velkora.desktop"
+        self.choose(AUTOSTART)
+        wait_until(entry.exists, 10, message=f"{entry} to be written")
         self.assertFalse(self.env.windows.is_mapped(self.xid))
         self.assertEqual(self.env.opener.opened(), [self.env.service_url("/muat-turun")])
+        self.choose(AUTOSTART)
+        wait_until(lambda: not entry.exists(), 10, message=f"{entry} to be removed")
         self.choose("Buka Velkora")
         self.wait_for_window()
 

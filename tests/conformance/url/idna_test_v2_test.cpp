@@ -14,7 +14,7 @@ namespace {
 // parser runs domain-to-ASCII; a null output means the parse fails.
 TEST(UrlWptIdnaTestV2, EveryCaseMapsAsExpected) {
   const auto data = load_wpt("url/resources/IdnaTestV2.json");
-  if (!data) GTEST_SKIP() << "web-platform-tests data not found in " << wpt_dir();
+  ASSERT_TRUE(data) << data.error();
 
   Tally tally("IdnaTestV2.json");
   for (const nlohmann::json& test : *data) {
@@ -47,7 +47,7 @@ TEST(UrlWptIdnaTestV2, EveryCaseMapsAsExpected) {
     tally.record(passed);
   }
   tally.print();
-  EXPECT_EQ(tally.failed(), 0);
+  tally.expect(2596, {{"is_empty_input", 1}, {"needs_idna_data_newer_than_icu", 74}});
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ void set_attribute(Url& url, std::string_view name, const std::string& value) {
 
 TEST(UrlWptSetters, EveryCaseChangesTheUrlAsExpected) {
   const auto data = load_wpt("url/resources/setters_tests.json");
-  if (!data) GTEST_SKIP() << "web-platform-tests data not found in " << wpt_dir();
+  ASSERT_TRUE(data) << data.error();
 
   Tally tally("setters_tests.json");
   for (const auto& [attribute, tests] : data->items()) {
@@ -66,7 +66,7 @@ TEST(UrlWptSetters, EveryCaseChangesTheUrlAsExpected) {
     }
   }
   tally.print();
-  EXPECT_EQ(tally.failed(), 0);
+  tally.expect(278, {});
 }
 
 }  // namespace

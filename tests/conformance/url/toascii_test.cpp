@@ -46,7 +46,7 @@ bool check_case(const std::string& input, const std::optional<std::string>& outp
 
 TEST(UrlWptToAscii, EveryCaseMapsAsExpected) {
   const auto data = load_wpt("url/resources/toascii.json");
-  if (!data) GTEST_SKIP() << "web-platform-tests data not found in " << wpt_dir();
+  ASSERT_TRUE(data) << data.error();
 
   Tally tally("toascii.json");
   for (const nlohmann::json& test : *data) {
@@ -64,7 +64,7 @@ TEST(UrlWptToAscii, EveryCaseMapsAsExpected) {
     if (!passed) ADD_FAILURE() << "input \"" << input << "\": " << why;
   }
   tally.print();
-  EXPECT_EQ(tally.failed(), 0);
+  tally.expect(80, {{"needs_idna_data_newer_than_icu", 7}});
 }
 
 }  // namespace

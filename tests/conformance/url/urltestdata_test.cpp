@@ -43,7 +43,7 @@ std::vector<std::string> check_case(const nlohmann::json& test) {
 
 TEST(UrlWptUrlTestData, EveryCaseParsesAsExpected) {
   const auto data = load_wpt("url/resources/urltestdata.json");
-  if (!data) GTEST_SKIP() << "web-platform-tests data not found in " << wpt_dir();
+  ASSERT_TRUE(data) << data.error();
 
   Tally tally("urltestdata.json");
   for (const nlohmann::json& test : *data) {
@@ -56,7 +56,7 @@ TEST(UrlWptUrlTestData, EveryCaseParsesAsExpected) {
     }
   }
   tally.print();
-  EXPECT_EQ(tally.failed(), 0);
+  tally.expect(904, {});
 }
 
 }  // namespace

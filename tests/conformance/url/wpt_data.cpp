@@ -1,23 +1,6 @@
 #include "wpt_data.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "usv_string.h"
-
 namespace velkora::url::conformance {
-
-std::string wpt_dir() { return VELKORA_WPT_DIR; }
-
-std::optional<nlohmann::json> load_wpt(std::string_view relative_path) {
-  const std::filesystem::path path = std::filesystem::path(wpt_dir()) / relative_path;
-  std::ifstream file(path);
-  if (!file) return std::nullopt;
-  std::stringstream text;
-  text << file.rdbuf();
-  return nlohmann::json::parse(velkora::conformance::replace_lone_surrogate_escapes(text.str()));
-}
 
 std::optional<std::string> get_attribute(const Url& url, std::string_view name) {
   if (name == "href") return url.href();

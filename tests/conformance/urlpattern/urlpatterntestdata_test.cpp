@@ -1,31 +1,25 @@
-// Runs web-platform-tests' urlpatterntestdata.json (read in place, unchanged) the way its
+// Runs web-platform-tests' urlpatterntestdata.json (kept unchanged) the way its
 // harness does: construction, the compiled pattern strings, test() and exec().
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tally.h"
-#include "usv_string.h"
 #include "url/url.h"
 #include "url/pattern/url_pattern.h"
+#include "wpt_file.h"
 
 namespace velkora::url::pattern {
 namespace {
 
 using nlohmann::json;
-
-const std::filesystem::path kDataFile =
-    std::filesystem::path(VELKORA_WPT_DIR) / "urlpattern" / "resources" / "urlpatterntestdata.json";
 
 struct ComponentAccess {
   const char* name;
@@ -253,14 +247,9 @@ std::vector<std::string> run_entry(const json& entry) {
 }
 
 TEST(UrlPatternTestData, EveryEntryBehavesAsWebPlatformTestsExpect) {
-  if (!std::filesystem::exists(kDataFile)) {
-    GTEST_SKIP() << "conformance data not found at " << kDataFile
-                 << " (shared/conformance/wpt is not beside the repository)";
-  }
-  std::ifstream file(kDataFile);
-  std::stringstream text;
-  text << file.rdbuf();
-  const json entries = json::parse(conformance::replace_lone_surrogate_escapes(text.str()));
+  const auto data = conformance::load_wpt("urlpattern/resources/urlpatterntestdata.json");
+  ASSERT_TRUE(data) << data.error();
+  const json& entries = *data;
 
   conformance::Tally tally("urlpatterntestdata.json");
   for (const json& entry : entries) {
@@ -292,7 +281,9 @@ TEST(UrlPatternTestData, EveryEntryBehavesAsWebPlatformTestsExpect) {
     ADD_FAILURE() << message;
   }
   tally.print();
-  EXPECT_EQ(tally.failed(), 0);
+  tally.expect(365, {{"has_untyped_constructor_arguments", 2},
+                     {"has_untyped_match_arguments", 1},
+                     {"needs_ecmascript_empty_iteration_rule", 1}});
 }
 
 }  // namespace

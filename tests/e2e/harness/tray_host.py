@@ -153,6 +153,11 @@ class TrayHost:
         self._bus.call(item.service, path, MENU_INTERFACE, "Event",
                        GLib.Variant("(isvu)", (node_id, "clicked", GLib.Variant("i", 0), 0)))
 
+    def wait_for_menu_entry(self, item, label, timeout=20.0):
+        """Waits for the item's menu to hold an entry with that label (saved links reach the menu
+        some time after the page that sent them has loaded); returns its MenuNode."""
+        return wait_until(lambda: self.menu(item).find(label), timeout, message=f"the tray menu entry {label!r}")
+
     def click_menu_label(self, item, label):
         node = self.menu(item).find(label)
         if node is None:

@@ -22,6 +22,11 @@ class WindowState:
         focus = self._display.get_input_focus().focus
         return focus if isinstance(focus, int) else focus.id
 
+    def drop_focus(self):
+        """Takes the input focus from every window, so that the next window to take it shows."""
+        self._display.set_input_focus(X.NONE, X.RevertToNone, X.CurrentTime)
+        self._display.sync()
+
     def active(self):
         """The X id of the window the window manager made active, or None."""
         root = self._display.screen().root

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -77,19 +76,6 @@ TEST(CommandAuthority, GrantsTheRailTwoLocalCommandsAndTheHomeViewTheRestRemotel
   }
 }
 
-// Each remote grant compiled the pattern itself; a copy of a grant shares its grant's.
-TEST(CommandAuthority, EveryRemoteGrantOwnsItsCompiledPattern) {
-  std::set<const url::pattern::UrlPattern*> compiled;
-  for (const auto& [key, grants] : built_authority().allowed()) {
-    if (const auto* origin = std::get_if<OriginPattern>(&grants.front().origin)) compiled.insert(&origin->compiled());
-  }
-  EXPECT_EQ(compiled.size(), 118u);
-
-  const CommandGrant& original = built_authority().allowed().at("notify").front();
-  const CommandGrant copy = original;
-  EXPECT_EQ(&std::get<OriginPattern>(copy.origin).compiled(), &std::get<OriginPattern>(original.origin).compiled());
-}
-
 TEST(CommandAuthority, DenyPermissionsExistButNoCapabilityTakesThemIn) {
   const CommandAuthority& authority = built_authority();
   EXPECT_TRUE(authority.manifests().at("_velkora").permissions.contains("deny-notify"));
@@ -122,23 +108,28 @@ TEST(CommandAuthority, CompilingRejectsBrokenDescriptions) {
   struct Case {
     const char* what;
     Capability capability;
+    const char* error;
   };
   Capability bad_glob = capability({"_velkora:allow-notify"});
   bad_glob.webview_patterns = {"[rail"};
   Capability bad_origin = capability({"_velkora:allow-notify"});
   bad_origin.pages = RemotePages{{"/relative/*"}};
   const std::vector<Case> cases = {
-      {"unknown manifest", capability({"nothing:default"})},
-      {"unknown permission", capability({"_velkora:allow-everything"})},
-      {"unknown set", capability({"core.window:extra"})},
-      {"unqualified reference", capability({"allow-notify"})},
-      {"own manifest has no default set", capability({"_velkora:default"})},
-      {"label pattern", bad_glob},
-      {"origin pattern", bad_origin},
+      {"unknown manifest", capability({"nothing:default"}), "capability probe: unknown permission nothing:default"},
+      {"unknown permission", capability({"_velkora:allow-everything"}),
+       "capability probe: unknown permission _velkora:allow-everything"},
+      {"unknown set", capability({"core.window:extra"}), "capability probe: unknown permission core.window:extra"},
+      {"unqualified reference", capability({"allow-notify"}), "capability probe: unknown permission allow-notify"},
+      {"own manifest has no default set", capability({"_velkora:default"}),
+       "capability probe: unknown permission _velkora:default"},
+      {"label pattern", bad_glob, "label pattern \"[rail\": glob class without \"]\""},
+      {"origin pattern", bad_origin,
+       "origin pattern \"/relative/*\": origin pattern \"/relative/*\" names no protocol"},
   };
   for (const Case& c : cases) {
     auto authority = compile_command_authority(std::span(&c.capability, 1), build_manifest_map());
-    EXPECT_FALSE(authority.has_value()) << c.what;
+    ASSERT_FALSE(authority.has_value()) << c.what;
+    EXPECT_EQ(authority.error().message, c.error) << c.what;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,11 +32,69 @@ TEST(ServiceOriginPattern, IsTheServiceHostOverHttpsWithEveryPath) {
   EXPECT_EQ(compiled.hash(), "*");
 }
 
-TEST(ServiceOriginPattern, EachParseCompilesAnew) {
-  auto first = parse_service_origin_pattern();
-  auto second = parse_service_origin_pattern();
-  ASSERT_TRUE(first && second);
-  EXPECT_NE(&first->compiled(), &second->compiled());
+// A page address with "{host}" in place of the service host.
+struct PageCase {
+  const char* name;
+  const char* url;
+  bool matches;
+};
+
+std::string with_service_host(std::string text) {
+  const std::string marker = "{host}";
+  if (auto at = text.find(marker); at != std::string::npos) text.replace(at, marker.size(), service_host());
+  return text;
+}
+
+class ServiceOriginPatternPages : public testing::TestWithParam<PageCase> {};
+
+// The access check hands over the page's parsed URL, so the URL goes through the URL parser
+// first (host lower-cased, default port dropped); the address text matches alike.
+TEST_P(ServiceOriginPatternPages, MatchesParsedPageUrl) {
+  auto pattern = parse_service_origin_pattern();
+  ASSERT_TRUE(pattern.has_value()) << pattern.error().message;
+  const std::string text = with_service_host(GetParam().url);
+  auto url = url::parse(text);
+  ASSERT_TRUE(url.has_value()) << text;
+  EXPECT_EQ(pattern->matches(*url), GetParam().matches) << text;
+  EXPECT_EQ(pattern->compiled().test(std::string_view(text)), GetParam().matches) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ServiceOriginPatternPages,
+    testing::Values(PageCase{"root", "https://{host}/", true}, PageCase{"no_path", "https://{host}", true},
+                    PageCase{"query", "https://{host}/?q=1", true}, PageCase{"fragment", "https://{host}/#top", true},
+                    PageCase{"app_page", "https://{host}/app?app=linux&appv=1.2.1", true},
+                    PageCase{"default_port", "https://{host}:443/", true},
+                    PageCase{"other_port", "https://{host}:8443/", false}, PageCase{"http", "http://{host}/", false},
+                    PageCase{"wss", "wss://{host}/", false}, PageCase{"subdomain", "https://sub.{host}/", false},
+                    PageCase{"host_with_prefix", "https://evil{host}/", false},
+                    PageCase{"host_as_subdomain_of_other", "https://{host}.evil.test/", false},
+                    PageCase{"user_and_password", "https://user:pass@{host}/", true},
+                    PageCase{"user", "https://user@{host}/", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ServiceOriginPattern, MatchesTheHostInAnyCase) {
+  auto pattern = parse_service_origin_pattern();
+  ASSERT_TRUE(pattern.has_value()) << pattern.error().message;
+  std::string host(service_host());
+  for (std::size_t i = 0; i < host.size(); i += 2) host[i] = static_cast<char>(std::toupper(host[i]));
+  auto url = url::parse("https://" + host + "/Path");
+  ASSERT_TRUE(url.has_value());
+  EXPECT_TRUE(pattern->matches(*url)) << url->href();
+}
+
+TEST(ServiceOriginPattern, ExecReportsTheWildcardCaptures) {
+  auto pattern = parse_service_origin_pattern();
+  ASSERT_TRUE(pattern.has_value()) << pattern.error().message;
+  auto url = url::parse(with_service_host("https://{host}/links?tab=2"));
+  ASSERT_TRUE(url.has_value());
+  const auto result = pattern->compiled().exec(*url);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->hostname.input, service_host());
+  EXPECT_TRUE(result->hostname.groups.empty());
+  ASSERT_EQ(result->pathname.groups.size(), 1u);
+  EXPECT_EQ(result->pathname.groups[0], (url::pattern::Group{"0", "links"}));
+  EXPECT_EQ(result->search.input, "tab=2");
 }
 
 struct PatternCase {

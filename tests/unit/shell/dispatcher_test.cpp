@@ -21,6 +21,7 @@ TEST(Dispatcher, SetUnreadSetsTooltipAndBadge) {
        {Case{150, "Velkora (150)", "window.setBadge && window.setBadge('velkora', 150)"},
         Case{0, "Velkora", "window.setBadge && window.setBadge('velkora', 0)"},
         Case{4294967295u, "Velkora (4294967295)", "window.setBadge && window.setBadge('velkora', 4294967295)"}}) {
+    SCOPED_TRACE(c.tooltip);
     auto app = started_app();
     auto call = app->invoke("velkora", "set_unread", {{"n", c.n}});
     ASSERT_TRUE(call.answered());

@@ -45,6 +45,7 @@ TEST(NewWindow, AlwaysRefusedWebMailAndTelGoOut) {
   for (std::string address :
        {testing::service("/"), std::string("https://lain.example/"), std::string("mailto:a@b.example"),
         std::string("tel:1"), std::string("about:blank"), std::string("javascript:alert(1)")}) {
+    SCOPED_TRACE(address);
     auto app = started_app();
     EXPECT_EQ(on_new_window_request(*app, parsed(address), {}), NewWindowDecision::Deny);
     bool out = !address.starts_with("about") && !address.starts_with("javascript");

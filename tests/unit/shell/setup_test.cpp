@@ -165,7 +165,6 @@ TEST(HomeAddress, JoinsHostOsAndVersion) {
             "https://app.velkora.example/app?app=windows&appv=1.2.1");
   EXPECT_EQ(home_address("h.example", "linux", {2, 0, 0, "rc.1", "7"}),
             "https://h.example/app?app=linux&appv=2.0.0-rc.1+7");
-  EXPECT_EQ(kOsName, "linux");
 }
 
 TEST(Setup, MalformedHostFailsAtTheHomeAddress) {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "context/asset_table.h"
 #include "platform/mock/mock_app.h"
-#include "platform/startup_thread.h"
 #include "src/main/app_main.h"
 #include "src/main/state.h"
 
@@ -62,15 +62,14 @@ TEST(Startup, ContextIsBuiltOnAThreadWithAnEightMebibyteStack) {
   std::size_t seen = 0;
   pthread_t caller = pthread_self();
   bool other_thread = false;
-  ASSERT_TRUE(platform::run_on_thread_with_stack(platform::kStartupStackSize, [&] {
+  auto context = build_context_on_startup_thread([&] {
     seen = current_stack_size();
     other_thread = !pthread_equal(caller, pthread_self());
-  }));
+    return context::build_app_context(context::embedded_assets());
+  });
   EXPECT_TRUE(other_thread);
   EXPECT_GE(seen, 8u * 1024 * 1024);
   EXPECT_LT(seen, 9u * 1024 * 1024);
-
-  auto context = build_context_on_startup_thread();
   ASSERT_NE(context, nullptr);
   EXPECT_EQ(context->package_info().version.to_string(), "1.2.1");
 }

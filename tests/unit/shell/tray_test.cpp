@@ -146,15 +146,17 @@ TEST(TrayEvents, OnlyALeftReleaseShowsTheWindow) {
   using platform::MouseButton;
   using platform::TrayEventKind;
   struct Case {
+    const char* name;
     platform::TrayPointerEvent event;
     bool shown;
   };
-  for (const Case& c : {Case{{TrayEventKind::Click, MouseButton::Left, ButtonState::Up}, true},
-                        Case{{TrayEventKind::Click, MouseButton::Left, ButtonState::Down}, false},
-                        Case{{TrayEventKind::DoubleClick, MouseButton::Left, ButtonState::Up}, false},
-                        Case{{TrayEventKind::Click, MouseButton::Right, ButtonState::Up}, false},
-                        Case{{TrayEventKind::Click, MouseButton::Middle, ButtonState::Up}, false},
-                        Case{{TrayEventKind::Move, MouseButton::Left, ButtonState::Up}, false}}) {
+  for (const Case& c : {Case{"left release", {TrayEventKind::Click, MouseButton::Left, ButtonState::Up}, true},
+                        Case{"left press", {TrayEventKind::Click, MouseButton::Left, ButtonState::Down}, false},
+                        Case{"double click", {TrayEventKind::DoubleClick, MouseButton::Left, ButtonState::Up}, false},
+                        Case{"right click", {TrayEventKind::Click, MouseButton::Right, ButtonState::Up}, false},
+                        Case{"middle click", {TrayEventKind::Click, MouseButton::Middle, ButtonState::Up}, false},
+                        Case{"move", {TrayEventKind::Move, MouseButton::Left, ButtonState::Up}, false}}) {
+    SCOPED_TRACE(c.name);
     auto app = started_app();
     ASSERT_TRUE(app->mock_window("main")->hide());
     app->tray_pointer("main", c.event);
