@@ -67,6 +67,7 @@ platform::Status setup_app(platform::AppHandle& app) {
           .on_navigation = [&app](const url::Url& address) { return on_service_navigation(app, address); },
           .on_download = [&app](platform::Webview& view,
                                 platform::DownloadEvent& event) { return on_download_event(app, view, event); },
+          .retry_when_unreachable = true,
       },
       LogicalPosition{0.0, 0.0}, LogicalSize{width, height});
   if (!home_view) return std::unexpected(home_view.error());
