@@ -3,8 +3,10 @@
 link and the tray menu lists them; signed out, both lose them again. New items of the
 notification feed after the stored mark become desktop notifications."""
 
+import json
 import pathlib
 import sys
+import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
@@ -159,6 +161,37 @@ class SavedLinksTest(E2ETestCase):
                          [("Kelas dibatalkan", "Kelas Sains hari ini dibatalkan."), ("Yuran sekolah", "")])
         wait_until(lambda: self.env.tray.tooltip_title(self.item) == "Velkora (4)", 10,
                    message="the tooltip with the new unread count")
+
+    def test_overlapping_lists_end_on_the_last_one_in_the_rail_the_tray_menu_and_the_stored_links(self):
+        self.reload_home(signed_in=True, links=LINKS)
+        earlier_colors = ["#1d4ed8", "#be185d"]
+        last = [{"id": 300 + i, "name": f"Akhir {i}", "url": f"https://www.orvendel.example/akhir-{i}",
+                 "color": color, "letter": "A", "open_in": "browser", "shared": False}
+                for i, color in enumerate(["#15803d", "#a16207", "#6d28d9"])]
+        # Sent at once, none waiting for the one before: each list but the last is of two links.
+        self.page.run("""
+            const earlier = (k) => [0, 1].map((i) => ({id: 250 + i, name: `Awal ${k}-${i}`,
+              url: `https://pautan.velkora.example/awal-${k}`, color: COLORS[i], letter: 'W', open_in: 'app'}));
+            const calls = [];
+            for (let k = 0; k < 40; k += 1) calls.push(window.velkora.invoke('set_links', {links: earlier(k)}));
+            calls.push(window.velkora.invoke('set_links', {links: LAST}));
+            await Promise.all(calls);
+            return null;""".replace("COLORS", json.dumps(earlier_colors)).replace("LAST", json.dumps(last)))
+        names = [link["name"] for link in last]
+        wait_until(lambda: self.menu_labels() == FIXED_TOP + names + FIXED_BOTTOM, 10,
+                   message=f"the last list in the tray menu (now {self.menu_labels()})")
+        colors = [link["color"] for link in last]
+        wait_until(lambda: self.rail_colors()[:1 + len(colors)] == [HOME_BUTTON] + colors, 10,
+                   message=f"the last list in the rail (now {self.rail_colors()})")
+        # Nothing drawn later changes it.
+        time.sleep(1)
+        self.assertEqual(self.rail_colors()[:1 + len(colors)], [HOME_BUTTON] + colors)
+        self.assertEqual(self.menu_labels(), FIXED_TOP + names + FIXED_BOTTOM)
+        # The rail's button opens its link from the stored list.
+        self.env.opener.clear()
+        column = self.pixels.column(self.xid, BUTTON_COLUMN, 0, 600)
+        self.pixels.click(self.xid, BUTTON_COLUMN, column.index(last[1]["color"]) + 10)
+        self.assertEqual(self.env.opener.wait_for(), [last[1]["url"]])
 
 
 if __name__ == "__main__":
