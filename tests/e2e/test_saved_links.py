@@ -168,15 +168,20 @@ class SavedLinksTest(E2ETestCase):
         last = [{"id": 300 + i, "name": f"Akhir {i}", "url": f"https://www.orvendel.example/akhir-{i}",
                  "color": color, "letter": "A", "open_in": "browser", "shared": False}
                 for i, color in enumerate(["#15803d", "#a16207", "#6d28d9"])]
-        # Sent at once, none waiting for the one before: each list but the last is of two links.
+        # Sent at once, none waiting for the one before: pairs of a long list (20,000 records, slow
+        # to read; the rail shows its first 60) and a short one, the last short one at the end.
         self.page.run("""
-            const earlier = (k) => [0, 1].map((i) => ({id: 250 + i, name: `Awal ${k}-${i}`,
-              url: `https://pautan.velkora.example/awal-${k}`, color: COLORS[i], letter: 'W', open_in: 'app'}));
+            const list = (k, length) => Array.from({length: length}, (_, i) => ({id: 250 + i,
+              name: `Awal ${k}-${i}`, url: `https://pautan.velkora.example/awal-${k}`, color: COLORS[i % 2],
+              letter: 'W', open_in: 'app'}));
             const calls = [];
-            for (let k = 0; k < 40; k += 1) calls.push(window.velkora.invoke('set_links', {links: earlier(k)}));
-            calls.push(window.velkora.invoke('set_links', {links: LAST}));
+            for (let k = 0; k < 10; k += 1) {
+              calls.push(window.velkora.invoke('set_links', {links: list(k, 20000)}));
+              calls.push(window.velkora.invoke('set_links', {links: k === 9 ? LAST : list(k, 2)}));
+            }
             await Promise.all(calls);
-            return null;""".replace("COLORS", json.dumps(earlier_colors)).replace("LAST", json.dumps(last)))
+            return null;""".replace("COLORS", json.dumps(earlier_colors)).replace("LAST", json.dumps(last)),
+                      timeout=60)
         names = [link["name"] for link in last]
         wait_until(lambda: self.menu_labels() == FIXED_TOP + names + FIXED_BOTTOM, 10,
                    message=f"the last list in the tray menu (now {self.menu_labels()})")
