@@ -14,6 +14,7 @@
   const then = Function.prototype.call.bind(Promise.prototype.then);
   const freeze = Object.freeze;
   const PromiseType = Promise;
+  const splice = Function.prototype.call.bind(Array.prototype.splice);
   const tooMany = 'Too many calls waiting to be sent (at most ' + maxQueued + ')';
 
   // Calls of this document sent and not answered yet: the program takes at most maxWaiting
@@ -25,6 +26,7 @@
   let next = 0;
 
   function send(key, text) {
+    // The key apart from the arguments, so the program checks it before it reads them.
     const answer = post([key, text]);
     waiting += 1;
     let settled = false;
@@ -45,8 +47,12 @@
       next += 1;
       then(send(call.key, call.text), call.resolve, call.reject);
     }
+    // Sent calls leave the front of the queue, so it holds little more than what still waits.
     if (next === queued.length) {
       queued.length = 0;
+      next = 0;
+    } else if (next >= 1024 && next * 2 >= queued.length) {
+      splice(queued, 0, next);
       next = 0;
     }
   }
@@ -61,7 +67,6 @@
       return rejected(toText(error));
     }
     if (typeof text !== 'string') return rejected('The arguments of ' + key + ' are not JSON');
-    // The key apart from the arguments, so the program checks it before it reads them.
     if (waiting < maxWaiting && next === queued.length) return send(key, text);
     if (queued.length - next >= maxQueued) return rejected(tooMany);
     return new PromiseType(function (resolve, reject) {
