@@ -1,7 +1,5 @@
 #include "platform/gtk/offline_retry.h"
 
-#include <webkit2/webkit2.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <span>
@@ -33,7 +31,8 @@ bool is_network_failure(const GError* error) {
   }
   // The connection ended before the TLS handshake was through.
   if (error->domain == G_TLS_ERROR) return error->code == G_TLS_ERROR_EOF;
-  return error->domain == WEBKIT_NETWORK_ERROR && error->code == WEBKIT_NETWORK_ERROR_TRANSPORT;
+  // Anything else (the engine's own errors among them) could fail the same way every time.
+  return false;
 }
 
 RetryBackoff::Delay RetryBackoff::next() {

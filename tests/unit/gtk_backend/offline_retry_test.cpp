@@ -37,7 +37,7 @@ TEST(NetworkFailure, OnlyWhatPassesWithTheNetworkIsTriedAgain) {
            Case{"timed out", G_IO_ERROR, G_IO_ERROR_TIMED_OUT, true},
            Case{"dropped", G_IO_ERROR, G_IO_ERROR_CONNECTION_CLOSED, true},
            Case{"TLS not reached", G_TLS_ERROR, G_TLS_ERROR_EOF, true},
-           Case{"transport", WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_TRANSPORT, true},
+           Case{"the engine's transport error", WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_TRANSPORT, false},
            Case{"bad certificate", G_TLS_ERROR, G_TLS_ERROR_BAD_CERTIFICATE, false},
            Case{"not TLS", G_TLS_ERROR, G_TLS_ERROR_NOT_TLS, false},
            Case{"cancelled", WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED, false},
