@@ -70,6 +70,9 @@ struct ViewDescription {
   TitleHandler on_title_changed;
   DownloadHandler on_download;
   RestoredHandler on_page_restored;
+  // A top-level page that cannot be reached for want of the network is shown as a page of
+  // the program's own saying so, and loaded again by itself until it comes.
+  bool retry_when_unreachable = false;
 };
 
 // A child web view of a window. Thread contract: every method may be called from any thread;

@@ -10,6 +10,7 @@
 #include "platform/file_names.h"
 #include "platform/gtk/authentication_requests.h"
 #include "platform/gtk/compat.h"
+#include "platform/gtk/error_page.h"
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/print_requests.h"
 #include "platform/gtk/reserved_file.h"
@@ -18,8 +19,9 @@
 #include "platform/local_assets.h"
 
 namespace velkora::embedded {
+// Belongs to no origin, so no command is granted to it; its only link leads back.
 extern const std::span<const std::uint8_t> crashed_page;
-}
+}  // namespace velkora::embedded
 
 namespace velkora::platform::gtk {
 namespace {
@@ -51,17 +53,6 @@ std::string request_address(WebKitURIRequest* request) {
 std::string download_address(WebKitDownload* download) {
   return request_address(webkit_download_get_request(download));
 }
-// The error page of a view that keeps crashing, as a data: address: it belongs to no origin,
-// so no command is granted to it, and its only link leads back to `address`.
-std::string crashed_page_uri(const std::string& address) {
-  constexpr std::string_view kPlaceholder = "@ADDRESS@";
-  std::string page(embedded::crashed_page.begin(), embedded::crashed_page.end());
-  GCharPtr escaped(g_markup_escape_text(address.c_str(), -1));
-  page.replace(page.find(kPlaceholder), kPlaceholder.size(), escaped.get());
-  GCharPtr encoded(g_base64_encode(reinterpret_cast<const guchar*>(page.data()), page.size()));
-  return std::string("data:text/html;charset=utf-8;base64,") + encoded.get();
-}
-
 }  // namespace
 
 // One download of this view, from its start to its end.
@@ -93,7 +84,8 @@ ChildView::~ChildView() {
   // GTK and WebKit objects go on the main thread only, whichever thread dropped the view last.
   if (!services_.main.is_current()) {
     services_.main.post([signals = std::move(signals_), downloads = std::move(downloads_), view = std::move(view_),
-                         content = std::move(content_)]() mutable {
+                         content = std::move(content_), offline = std::move(offline_)]() mutable {
+      offline.reset();
       signals.clear();
       downloads.clear();
     });
@@ -115,6 +107,10 @@ Status ChildView::build(GtkLayout* layout, LogicalPosition position, LogicalSize
   if (!view_) return fail(ErrorKind::Webview, "cannot create view " + description_.label);
   if (handler_name) connect_bridge(*handler_name);
   connect_signals();
+  if (description_.retry_when_unreachable) {
+    offline_ = std::make_unique<OfflineRetry>(
+        [this](const std::string& address) { webkit_web_view_load_uri(view_.get(), address.c_str()); });
+  }
 
   layout_ = layout;
   gtk_layout_put(layout_, GTK_WIDGET(view_.get()), pixels(position.x), pixels(position.y));
@@ -215,6 +211,7 @@ void ChildView::track_document(WebKitLoadEvent event) {
       document_uri_.reset();
     }
     if (crashed_page_uri_ && document_uri_ != crashed_page_uri_) crashed_page_uri_.reset();
+    if (offline_ && uri) offline_->committed(uri);
   }
   if (event == WEBKIT_LOAD_FINISHED && !first_load_finished_) {
     first_load_finished_ = true;
@@ -243,7 +240,7 @@ void ChildView::recover_from_crash(WebKitWebProcessTerminationReason reason) {
 }
 
 void ChildView::show_crashed_page(std::string address) {
-  crashed_page_uri_ = crashed_page_uri(address);
+  crashed_page_uri_ = error_page_uri(embedded::crashed_page, address);
   crashed_address_ = std::move(address);
   webkit_web_view_load_uri(view_.get(), crashed_page_uri_->c_str());
 }
@@ -303,7 +300,14 @@ gboolean ChildView::top_level_load_failed(const std::string& failing_uri, GError
   // A load that failed before any response (a host that does not answer, a scheme the engine
   // cannot show) is judged now; a refused one leaves the view where it was, with no error page.
   const NavigationDecision decision = judged(failing_uri) ? last_judgement_->decision : judge_top_level(failing_uri);
-  return decision == NavigationDecision::Deny ? TRUE : FALSE;
+  if (decision == NavigationDecision::Deny) return TRUE;
+  // Unreachable for now (offline at login, say): the program's own page instead of the
+  // engine's, and the page again once the network is back.
+  if (offline_ && is_network_failure(error)) {
+    offline_->failed(failing_uri);
+    return TRUE;
+  }
+  return FALSE;
 }
 
 NavigationDecision ChildView::judge_top_level(const std::string& address) {
@@ -481,6 +485,7 @@ Status ChildView::close() {
   return services_.main.run([this]() -> Status {
     if (closed_) return {};
     closed_ = true;
+    offline_.reset();
     signals_.clear();
     downloads_.clear();
     gtk_widget_destroy(GTK_WIDGET(view_.get()));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/offline_retry.h"
 #include "platform/gtk/script_bridge.h"
 #include "platform/gtk/reload_budget.h"
 #include "platform/gtk/services.h"
@@ -107,6 +108,8 @@ class ChildView final : public Webview, public std::enable_shared_from_this<Chil
   bool restore_pending_ = false;
   std::optional<std::string> crashed_page_uri_;  // while the error page is loading or shown
   std::string crashed_address_;                  // the address the error page links back to
+  // Only in a view whose description asks for it.
+  std::unique_ptr<OfflineRetry> offline_;
   std::vector<SignalConnection> signals_;
   std::vector<std::unique_ptr<DownloadWatch>> downloads_;
 };

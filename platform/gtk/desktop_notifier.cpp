@@ -1,6 +1,8 @@
 #include "platform/gtk/desktop_notifier.h"
 
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include "platform/gtk/desktop_text.h"
 #include "platform/gtk/gobject_ptr.h"
@@ -16,7 +18,6 @@ constexpr gint kCallTimeoutMs = 3000;
 
 // One notification on its way: the server's capabilities decide how its body is written.
 struct Outgoing {
-  GObjectPtr<GDBusConnection> bus;
   std::string app_name;
   std::string identifier;
   std::string title;
@@ -33,7 +34,7 @@ bool advertises_body_markup(GVariant* capabilities) {
   return false;
 }
 
-void send_notify(const Outgoing& outgoing, bool body_markup) {
+void send_notify(GDBusConnection* bus, const Outgoing& outgoing, bool body_markup) {
   GVariantBuilder hints;
   g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
   g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(outgoing.identifier.c_str()));
@@ -43,16 +44,42 @@ void send_notify(const Outgoing& outgoing, bool body_markup) {
                                        outgoing.title.c_str(), body.c_str(), g_variant_new_strv(nullptr, 0),
                                        g_variant_builder_end(&hints), -1);
   // No reply asked for: the server's id names nothing we would later replace or close.
-  g_dbus_connection_call(outgoing.bus.get(), kServerName, kServerPath, kServerInterface, "Notify", parameters, nullptr,
+  g_dbus_connection_call(bus, kServerName, kServerPath, kServerInterface, "Notify", parameters, nullptr,
                          G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
 }
 
+}  // namespace
+
+// Notifications that came shortly after one question for the capabilities went out: its
+// answer serves them all, in order. A burst (a large feed reply) thus costs the server a few
+// questions, not one each, and none waits behind thousands of others' until it times out. A
+// later notification asks afresh, so a server that was hung and has recovered gets it.
+struct DesktopNotifier::Batch {
+  static constexpr std::chrono::milliseconds kJoinWithin{200};
+
+  GObjectPtr<GDBusConnection> bus;
+  std::chrono::steady_clock::time_point asked;
+  std::vector<Outgoing> waiting;
+  bool answered = false;
+
+  [[nodiscard]] bool takes(GDBusConnection* other, std::chrono::steady_clock::time_point now) const {
+    return !answered && bus.get() == other && now - asked < kJoinWithin;
+  }
+};
+
+namespace {
+
 void on_capabilities(GObject* bus, GAsyncResult* result, gpointer data) {
-  std::unique_ptr<Outgoing> outgoing(static_cast<Outgoing*>(data));
+  std::unique_ptr<std::shared_ptr<DesktopNotifier::Batch>> held(
+      static_cast<std::shared_ptr<DesktopNotifier::Batch>*>(data));
+  DesktopNotifier::Batch& batch = **held;
+  batch.answered = true;
   GVariantPtr capabilities(g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, nullptr));
   // No server, or no answer in time: how it would show the body is unknown, so nothing is sent.
   if (!capabilities) return;
-  send_notify(*outgoing, advertises_body_markup(capabilities.get()));
+  const bool body_markup = advertises_body_markup(capabilities.get());
+  for (const Outgoing& outgoing : batch.waiting) send_notify(batch.bus.get(), outgoing, body_markup);
+  batch.waiting.clear();
 }
 
 }  // namespace
@@ -60,20 +87,26 @@ void on_capabilities(GObject* bus, GAsyncResult* result, gpointer data) {
 DesktopNotifier::DesktopNotifier(std::string application_name, std::string identifier)
     : application_name_(std::move(application_name)), identifier_(std::move(identifier)) {}
 
-Status DesktopNotifier::show(GDBusConnection* bus, const Notification& notification) const {
+Status DesktopNotifier::show(GDBusConnection* bus, const Notification& notification) {
   if (!bus || g_dbus_connection_is_closed(bus)) {
     return fail(ErrorKind::Notification, "desktop notifications are not available: no session bus");
   }
-  auto outgoing = std::make_unique<Outgoing>(Outgoing{
-      .bus = retain(bus),
+  Outgoing outgoing{
       .app_name = application_name_,
       .identifier = identifier_,
       .title = bus_text(notification.title, kMaxTitleBytes),
       .body = bus_text(notification.body, kMaxBodyBytes),
-  });
+  };
+  const auto now = std::chrono::steady_clock::now();
+  if (batch_ && batch_->takes(bus, now)) {
+    batch_->waiting.push_back(std::move(outgoing));
+    return {};
+  }
+  batch_ = std::make_shared<Batch>(Batch{.bus = retain(bus), .asked = now, .waiting = {}, .answered = false});
+  batch_->waiting.push_back(std::move(outgoing));
   g_dbus_connection_call(bus, kServerName, kServerPath, kServerInterface, "GetCapabilities", nullptr,
                          G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &on_capabilities,
-                         outgoing.release());
+                         new std::shared_ptr<Batch>(batch_));
   // Success means the notification is on its way, not that a server showed it: the answer
   // comes later, and a failure then is dropped, as every caller would ignore it anyway.
   return {};

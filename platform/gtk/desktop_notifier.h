@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/app_handle.h"
@@ -17,11 +18,15 @@ class DesktopNotifier {
   DesktopNotifier(std::string application_name, std::string identifier);
 
   // Main thread only. Without a bus (none, or lost) showing fails with an error value.
-  [[nodiscard]] Status show(GDBusConnection* bus, const Notification& notification) const;
+  [[nodiscard]] Status show(GDBusConnection* bus, const Notification& notification);
+
+  struct Batch;
 
  private:
   std::string application_name_;
   std::string identifier_;
+  // The notifications waiting for the server's capabilities, asked once for all of them.
+  std::shared_ptr<Batch> batch_;
 };
 
 }  // namespace velkora::platform::gtk

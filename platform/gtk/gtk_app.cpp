@@ -21,6 +21,17 @@ GObjectPtr<GDBusConnection> session_bus() {
   return bus;
 }
 
+// The display's own launch context gives the handler a startup id (X) or an activation
+// token (Wayland), so a browser that already runs may raise its window. The time of the
+// event being handled, if any, tells the desktop which user action the launch answers.
+GObjectPtr<GAppLaunchContext> display_launch_context() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display) return adopt(g_app_launch_context_new());
+  GdkAppLaunchContext* launch = gdk_display_get_app_launch_context(display);
+  gdk_app_launch_context_set_timestamp(launch, gtk_get_current_event_time());
+  return adopt(G_APP_LAUNCH_CONTEXT(launch));
+}
+
 }  // namespace
 
 GtkApp::GtkApp(Builder builder, std::unique_ptr<AppContext> context, std::vector<std::string> args,
@@ -166,7 +177,7 @@ Status GtkApp::show_notification(Notification notification) {
 
 Status GtkApp::open_url(std::string url) {
   return main_.run([&]() -> Status {
-    auto launch = adopt(g_app_launch_context_new());
+    auto launch = display_launch_context();
     environment_.keep_out_of(launch.get());
     ErrorSlot error;
     if (!g_app_info_launch_default_for_uri(url.c_str(), launch.get(), error.out())) {
@@ -184,7 +195,7 @@ Result<bool> GtkApp::autostart_is_enabled() { return autostart_.is_enabled(); }
 
 Result<std::filesystem::path> GtkApp::downloads_dir() const { return ensure_downloads_folder(); }
 
-void GtkApp::spawn(Task task) { pool_.post(std::move(task)); }
+void GtkApp::spawn(Task task) { tasks_.post(std::move(task)); }
 
 void GtkApp::exit(int code) {
   main_.post([this, code] {

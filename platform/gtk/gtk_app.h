@@ -15,7 +15,7 @@
 #include "platform/gtk/script_bridge.h"
 #include "platform/gtk/services.h"
 #include "platform/gtk/status_notifier.h"
-#include "platform/gtk/task_pool.h"
+#include "platform/gtk/task_queue.h"
 #include "platform/gtk/top_window.h"
 #include "platform/gtk/user_activation.h"
 #include "platform/gtk/web_engine.h"
@@ -62,8 +62,6 @@ class GtkApp final : public App {
   const StateRegistry& states() const override { return states_; }
 
  private:
-  static constexpr std::size_t kTaskThreads = 4;
-
   void run_setup();
   [[nodiscard]] std::optional<std::string> window_title(std::string_view label) const;
   void route_download(WebKitDownload* download);
@@ -90,7 +88,7 @@ class GtkApp final : public App {
   int tray_serial_ = 0;
   int exit_code_ = 0;
   std::vector<SignalConnection> signals_;
-  TaskPool pool_{kTaskThreads};
+  TaskQueue tasks_;
 };
 
 }  // namespace velkora::platform::gtk

@@ -21,6 +21,7 @@ namespace {
 
 constexpr std::string_view kHandlerPlaceholder = "VELKORA_BRIDGE_HANDLER";
 constexpr std::string_view kLimitPlaceholder = "VELKORA_BRIDGE_LIMIT";
+constexpr std::string_view kQueuePlaceholder = "VELKORA_BRIDGE_QUEUE";
 
 using ReplyPtr = Owned<WebKitScriptMessageReply, webkit_script_message_reply_unref>;
 
@@ -103,6 +104,7 @@ ScriptBridge::ScriptBridge(AppHandle& app, const MainThread& main, CommandDispat
 
 std::string ScriptBridge::page_script(std::string_view handler_name) {
   std::string script(embedded::bridge_script.begin(), embedded::bridge_script.end());
+  replace_placeholder(script, kQueuePlaceholder, std::to_string(kMaxQueuedCalls));
   replace_placeholder(script, kLimitPlaceholder, std::to_string(kMaxWaitingCalls));
   replace_placeholder(script, kHandlerPlaceholder, json_string(handler_name));
   return script;

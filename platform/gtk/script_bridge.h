@@ -28,9 +28,11 @@ class ScriptBridge {
   ScriptBridge(AppHandle& app, const MainThread& main, CommandDispatcher dispatcher, const AccessControl& access,
                const ModuleCommands& modules);
 
-  // Admitted calls of one document that may wait for their answer at a time; the page
-  // script refuses one more itself, and so does this side.
+  // Admitted calls of one document that may wait for their answer at a time; this side
+  // refuses one more. The page script sends no more than that at once: its further calls
+  // wait in the page, at most kMaxQueuedCalls of them, and go out as answers come back.
   static constexpr std::size_t kMaxWaitingCalls = 128;
+  static constexpr std::size_t kMaxQueuedCalls = 16384;
 
   // Whether a view with these labels may call anything at all, and so gets the bridge.
   [[nodiscard]] bool serves(std::string_view view_label, std::string_view window_label) const;

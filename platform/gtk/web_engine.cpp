@@ -2,6 +2,10 @@
 
 #include <glib/gstdio.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -11,6 +15,7 @@ namespace velkora::platform::gtk {
 namespace {
 
 constexpr int kPrivateFolder = 0700;
+constexpr int kPrivateFile = 0600;
 
 // A folder of the web profile: <base>/<identifier>, private to the user. A folder that cannot
 // be made (a read-only or full home) is the machine's fault, not the program's.
@@ -39,6 +44,24 @@ void stop_third_party_cookies(WebKitWebsiteDataManager* data_manager) {
   webkit_website_data_manager_set_itp_enabled(data_manager, TRUE);
 }
 
+// Cookies kept in the profile's own SQLite file, so a sign-in outlives the run; session
+// cookies still end with it. The file is made private before the engine opens it: SQLite
+// gives its journal the same mode.
+Status keep_cookies(WebKitWebsiteDataManager* data_manager, const std::string& folder) {
+  GCharPtr path(g_build_filename(folder.c_str(), "cookies.sqlite", nullptr));
+  const int file = g_open(path.get(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kPrivateFile);
+  if (file < 0 || fchmod(file, kPrivateFile) != 0) {
+    const int error = errno;
+    if (file >= 0) close(file);
+    return fail(ErrorKind::Environment,
+                std::string("cannot make the cookie file ") + path.get() + " private: " + std::strerror(error));
+  }
+  close(file);
+  webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(data_manager), path.get(),
+                                               WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+  return {};
+}
+
 void answer(const AssetProvider& assets, WebKitURISchemeRequest* request) {
   LocalResponse response = answer_local_request(assets, webkit_uri_scheme_request_get_uri(request));
   const gsize length = response.body.size();
@@ -61,6 +84,7 @@ Result<std::unique_ptr<WebEngine>> WebEngine::create(const AppContext& app_conte
   std::unique_ptr<WebEngine> engine(new WebEngine(app_context.assets()));
   engine->data_manager_ = adopt(webkit_website_data_manager_new("base-data-directory", folder->c_str(),
                                                                 "base-cache-directory", cache->c_str(), nullptr));
+  if (auto kept = keep_cookies(engine->data_manager_.get(), *folder); !kept) return std::unexpected(kept.error());
   engine->context_ = adopt(webkit_web_context_new_with_website_data_manager(engine->data_manager_.get()));
   // Saved links are sites the user picked, not sites the program can vouch for: every web
   // process runs in the engine's sandbox (namespaces of its own, a seccomp filter, only the

@@ -69,6 +69,7 @@ platform::Status setup_app(platform::AppHandle& app) {
                                   const url::Url&) { return on_service_authentication(asking); },
           .on_download = [&app](platform::Webview& view,
                                 platform::DownloadEvent& event) { return on_download_event(app, view, event); },
+          .retry_when_unreachable = true,
       },
       LogicalPosition{0.0, 0.0}, LogicalSize{width, height});
   if (!home_view) return std::unexpected(home_view.error());

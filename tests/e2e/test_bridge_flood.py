@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """A page that sends calls faster than they are answered, for 10 s: the program's memory
 stays flat, the tray is answered throughout, every call is answered exactly once (a refused
-one with its rejection, one over the bound of calls waiting at once in the page itself), and
-the page is drained as soon as the flood ends."""
+one with its rejection; the page sends at most 128 at once and holds the rest itself, and one
+over the bound of calls held there fails in the page), and the page is drained soon after the
+flood ends."""
 
 import json
 import pathlib
@@ -20,7 +21,7 @@ FLOOD_SECONDS = 10
 MAX_GROWTH_KIB = 100 * 1024
 # The window must answer within 100 ms; the slack is for a loaded test machine.
 MAX_TRAY_SECONDS = 0.5
-BUSY = "Too many calls waiting for an answer (at most 128)"
+BUSY = "Too many calls waiting to be sent (at most 16384)"
 
 # Refused keys (one the table grants to another view, one nobody knows) and, in the home
 # view, an admitted one. The flood runs as page script: in the home view through the driver,

@@ -133,6 +133,9 @@ class OpeningLinksTest(E2ETestCase):
                 self.assertEqual(self.env.opener.wait_for(), [saved["url"]])
                 # The program's own tuning of its web engine stays out of the handler.
                 self.assertEqual(self.env.opener.tuning_seen(), [{}])
+                # The launch's startup id lets a browser that already runs raise its window.
+                (startup,) = self.env.opener.startup_seen()
+                self.assertTrue(startup.get("DESKTOP_STARTUP_ID"), startup)
                 # The home view stays in front.
                 time.sleep(1)
                 self.assertEqual(self.rail.content_color(), DRIVER_BACKGROUND)

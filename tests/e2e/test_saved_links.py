@@ -3,8 +3,10 @@
 link and the tray menu lists them; signed out, both lose them again. New items of the
 notification feed after the stored mark become desktop notifications."""
 
+import json
 import pathlib
 import sys
+import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
@@ -159,6 +161,42 @@ class SavedLinksTest(E2ETestCase):
                          [("Kelas dibatalkan", "Kelas Sains hari ini dibatalkan."), ("Yuran sekolah", "")])
         wait_until(lambda: self.env.tray.tooltip_title(self.item) == "Velkora (4)", 10,
                    message="the tooltip with the new unread count")
+
+    def test_overlapping_lists_end_on_the_last_one_in_the_rail_the_tray_menu_and_the_stored_links(self):
+        self.reload_home(signed_in=True, links=LINKS)
+        earlier_colors = ["#1d4ed8", "#be185d"]
+        last = [{"id": 300 + i, "name": f"Akhir {i}", "url": f"https://www.orvendel.example/akhir-{i}",
+                 "color": color, "letter": "A", "open_in": "browser", "shared": False}
+                for i, color in enumerate(["#15803d", "#a16207", "#6d28d9"])]
+        # Sent at once, none waiting for the one before: pairs of a long list (20,000 records, slow
+        # to read; the rail shows its first 60) and a short one, the last short one at the end.
+        self.page.run("""
+            const list = (k, length) => Array.from({length: length}, (_, i) => ({id: 250 + i,
+              name: `Awal ${k}-${i}`, url: `https://pautan.velkora.example/awal-${k}`, color: COLORS[i % 2],
+              letter: 'W', open_in: 'app'}));
+            const calls = [];
+            for (let k = 0; k < 10; k += 1) {
+              calls.push(window.velkora.invoke('set_links', {links: list(k, 20000)}));
+              calls.push(window.velkora.invoke('set_links', {links: k === 9 ? LAST : list(k, 2)}));
+            }
+            await Promise.all(calls);
+            return null;""".replace("COLORS", json.dumps(earlier_colors)).replace("LAST", json.dumps(last)),
+                      timeout=60)
+        names = [link["name"] for link in last]
+        wait_until(lambda: self.menu_labels() == FIXED_TOP + names + FIXED_BOTTOM, 10,
+                   message=f"the last list in the tray menu (now {self.menu_labels()})")
+        colors = [link["color"] for link in last]
+        wait_until(lambda: self.rail_colors()[:1 + len(colors)] == [HOME_BUTTON] + colors, 10,
+                   message=f"the last list in the rail (now {self.rail_colors()})")
+        # Nothing drawn later changes it.
+        time.sleep(1)
+        self.assertEqual(self.rail_colors()[:1 + len(colors)], [HOME_BUTTON] + colors)
+        self.assertEqual(self.menu_labels(), FIXED_TOP + names + FIXED_BOTTOM)
+        # The rail's button opens its link from the stored list.
+        self.env.opener.clear()
+        column = self.pixels.column(self.xid, BUTTON_COLUMN, 0, 600)
+        self.pixels.click(self.xid, BUTTON_COLUMN, column.index(last[1]["color"]) + 10)
+        self.assertEqual(self.env.opener.wait_for(), [last[1]["url"]])
 
 
 if __name__ == "__main__":

@@ -55,6 +55,29 @@ class ServiceNamespace:
     def run(self, args, timeout=60, **options):
         return subprocess.run(self.command(args), timeout=timeout, **options)
 
+    def set_service_host_resolvable(self, resolvable):
+        """Takes the service host out of the namespace's /etc/hosts, or puts it back, as a
+        network that is not up yet, or up again, would. The file is rewritten in place, so
+        the bind mount shows it at once; no name server answers inside the namespace."""
+        hosts = self.run_dir / "hosts"
+        if not hasattr(self, "_hosts_text"):
+            self._hosts_text = hosts.read_text()
+            self.run(["mount", "--bind", "/dev/null", "/etc/resolv.conf"], check=True)
+        if resolvable:
+            text = self._hosts_text
+        else:
+            text = "".join(line for line in self._hosts_text.splitlines(keepends=True)
+                           if self.service_host not in line.split())
+        with open(hosts, "r+", encoding="utf-8") as file:
+            file.write(text)
+            file.truncate()
+
+    def announce_network_change(self):
+        """Adds a route (to a documentation range, through the namespace's own veth pair),
+        which a network monitor sees as the network changing."""
+        self._routes = getattr(self, "_routes", 0) + 1
+        self.run(["ip", "route", "add", f"198.51.100.{self._routes}/32", "dev", "vk0"], check=True)
+
     def log_text(self):
         parts = []
         for log in (self.run_dir / "namespace.log", self.demo_log):

@@ -16,12 +16,17 @@ SCHEMES = ("http", "https", "mailto", "tel")
 # The program tunes its web engine with these; the programs it launches must not inherit them.
 TUNING_VARIABLES = ("WEBKIT_DISABLE_COMPOSITING_MODE",)
 
+# What a launcher hands a program so that its window may come forward: X's startup id, or
+# Wayland's activation token.
+STARTUP_VARIABLES = ("DESKTOP_STARTUP_ID", "XDG_ACTIVATION_TOKEN")
+
 RECORDER = """import json, os, sys, time
 tuning = {name: os.environ[name] for name in %r if name in os.environ}
+startup = {name: os.environ[name] for name in %r if name in os.environ}
 with open(sys.argv[1], "a", encoding="utf-8") as log:
     for address in sys.argv[2:]:
-        log.write(json.dumps({"url": address, "time": time.time(), "tuning": tuning}) + "\\n")
-""" % (TUNING_VARIABLES,)
+        log.write(json.dumps({"url": address, "time": time.time(), "tuning": tuning, "startup": startup}) + "\\n")
+""" % (TUNING_VARIABLES, STARTUP_VARIABLES)
 
 
 class UrlOpener:
@@ -40,7 +45,7 @@ class UrlOpener:
         applications.mkdir(parents=True, exist_ok=True)
         (applications / DESKTOP_ID).write_text(
             "[Desktop Entry]\nType=Application\nName=Velkora test opener\n"
-            f"Exec={command} %U\nMimeType={mime_types};\nNoDisplay=true\n")
+            f"Exec={command} %U\nMimeType={mime_types};\nNoDisplay=true\nStartupNotify=true\n")
         defaults = "".join(f"x-scheme-handler/{scheme}={DESKTOP_ID}\n" for scheme in SCHEMES)
         self._config_home.mkdir(parents=True, exist_ok=True)
         (self._config_home / "mimeapps.list").write_text(
@@ -53,6 +58,10 @@ class UrlOpener:
     def tuning_seen(self):
         """Per address opened, the program's tuning variables the handler found in its environment."""
         return [entry["tuning"] for entry in self._entries()]
+
+    def startup_seen(self):
+        """Per address opened, the startup id or activation token the handler was given."""
+        return [entry["startup"] for entry in self._entries()]
 
     def _entries(self):
         lines = self._log.read_text(encoding="utf-8").splitlines()

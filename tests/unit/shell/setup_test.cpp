@@ -56,6 +56,9 @@ TEST(Setup, CreatesWindowViewsAndTrayInOrder) {
   EXPECT_FALSE(home->description.on_new_window || home->description.on_title_changed);
   EXPECT_TRUE(rail->description.init_scripts.empty());
   EXPECT_FALSE(rail->description.on_navigation || rail->description.on_download || rail->description.on_authentication);
+  // Only the service's page is tried again while the network is away; the rail is local.
+  EXPECT_TRUE(home->description.retry_when_unreachable);
+  EXPECT_FALSE(rail->description.retry_when_unreachable);
 
   auto tray = app->mock_tray("main");
   EXPECT_EQ(tray->tooltip, "Velkora");

@@ -1,25 +1,24 @@
 #pragma once
 
 #include <condition_variable>
-#include <cstddef>
 #include <deque>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 #include "platform/app_handle.h"
 
 namespace velkora::platform::gtk {
 
-// A small fixed set of worker threads for `spawn`. Tasks run in no particular order.
-// Tasks are short and may wait on the event loop; the pool is only torn down when the
+// The one worker thread of `spawn`: tasks run one at a time, in the order they were posted,
+// so the effects of page commands and tray events come in the order of the commands.
+// Tasks are short and may wait on the event loop; the queue is only torn down when the
 // loop no longer runs, so a task never waits on its own destructor.
-class TaskPool {
+class TaskQueue {
  public:
-  explicit TaskPool(std::size_t threads);
-  TaskPool(const TaskPool&) = delete;
-  TaskPool& operator=(const TaskPool&) = delete;
-  ~TaskPool();
+  TaskQueue();
+  TaskQueue(const TaskQueue&) = delete;
+  TaskQueue& operator=(const TaskQueue&) = delete;
+  ~TaskQueue();
 
   void post(Task task);
 
@@ -30,7 +29,7 @@ class TaskPool {
   std::condition_variable wake_;
   std::deque<Task> queue_;
   bool stopping_ = false;
-  std::vector<std::jthread> threads_;
+  std::jthread worker_;
 };
 
 }  // namespace velkora::platform::gtk

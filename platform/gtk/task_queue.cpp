@@ -1,22 +1,19 @@
-#include "platform/gtk/task_pool.h"
+#include "platform/gtk/task_queue.h"
 
 namespace velkora::platform::gtk {
 
-TaskPool::TaskPool(std::size_t threads) {
-  threads_.reserve(threads);
-  for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
-}
+TaskQueue::TaskQueue() : worker_([this] { work(); }) {}
 
-TaskPool::~TaskPool() {
+TaskQueue::~TaskQueue() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   wake_.notify_all();
-  threads_.clear();  // joins
+  worker_.join();
 }
 
-void TaskPool::post(Task task) {
+void TaskQueue::post(Task task) {
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(task));
@@ -24,7 +21,7 @@ void TaskPool::post(Task task) {
   wake_.notify_one();
 }
 
-void TaskPool::work() {
+void TaskQueue::work() {
   for (;;) {
     Task task;
     {
