@@ -53,7 +53,9 @@ void send_notify(GDBusConnection* bus, const Outgoing& outgoing, bool body_marku
 // Notifications that came shortly after one question for the capabilities went out: its
 // answer serves them all, in order. A burst (a large feed reply) thus costs the server a few
 // questions, not one each, and none waits behind thousands of others' until it times out. A
-// later notification asks afresh, so a server that was hung and has recovered gets it.
+// later notification asks afresh, so a server that was hung and has recovered gets it. A
+// question that goes unanswered is asked once more for the same notifications, so those that
+// joined it just before the server recovered are not lost with it.
 struct DesktopNotifier::Batch {
   static constexpr std::chrono::milliseconds kJoinWithin{200};
 
@@ -61,6 +63,7 @@ struct DesktopNotifier::Batch {
   std::chrono::steady_clock::time_point asked;
   std::vector<Outgoing> waiting;
   bool answered = false;
+  bool last_try = false;
 
   [[nodiscard]] bool takes(GDBusConnection* other, std::chrono::steady_clock::time_point now) const {
     return !answered && bus.get() == other && now - asked < kJoinWithin;
@@ -69,14 +72,33 @@ struct DesktopNotifier::Batch {
 
 namespace {
 
+void on_capabilities(GObject* bus, GAsyncResult* result, gpointer data);
+
+void ask_capabilities(std::shared_ptr<DesktopNotifier::Batch> batch) {
+  GDBusConnection* bus = batch->bus.get();
+  g_dbus_connection_call(bus, kServerName, kServerPath, kServerInterface, "GetCapabilities", nullptr,
+                         G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &on_capabilities,
+                         new std::shared_ptr<DesktopNotifier::Batch>(std::move(batch)));
+}
+
 void on_capabilities(GObject* bus, GAsyncResult* result, gpointer data) {
   std::unique_ptr<std::shared_ptr<DesktopNotifier::Batch>> held(
       static_cast<std::shared_ptr<DesktopNotifier::Batch>*>(data));
   DesktopNotifier::Batch& batch = **held;
   batch.answered = true;
   GVariantPtr capabilities(g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, nullptr));
-  // No server, or no answer in time: how it would show the body is unknown, so nothing is sent.
-  if (!capabilities) return;
+  // No server, or no answer in time: how it would show the body is unknown, so nothing is sent
+  // now. The next notifications start a batch of their own; these are asked for once more.
+  if (!capabilities) {
+    if (batch.last_try || g_dbus_connection_is_closed(batch.bus.get())) return;
+    ask_capabilities(
+        std::make_shared<DesktopNotifier::Batch>(DesktopNotifier::Batch{.bus = retain(batch.bus.get()),
+                                                                        .asked = std::chrono::steady_clock::now(),
+                                                                        .waiting = std::move(batch.waiting),
+                                                                        .answered = false,
+                                                                        .last_try = true}));
+    return;
+  }
   const bool body_markup = advertises_body_markup(capabilities.get());
   for (const Outgoing& outgoing : batch.waiting) send_notify(batch.bus.get(), outgoing, body_markup);
   batch.waiting.clear();
@@ -104,9 +126,7 @@ Status DesktopNotifier::show(GDBusConnection* bus, const Notification& notificat
   }
   batch_ = std::make_shared<Batch>(Batch{.bus = retain(bus), .asked = now, .waiting = {}, .answered = false});
   batch_->waiting.push_back(std::move(outgoing));
-  g_dbus_connection_call(bus, kServerName, kServerPath, kServerInterface, "GetCapabilities", nullptr,
-                         G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &on_capabilities,
-                         new std::shared_ptr<Batch>(batch_));
+  ask_capabilities(batch_);
   // Success means the notification is on its way, not that a server showed it: the answer
   // comes later, and a failure then is dropped, as every caller would ignore it anyway.
   return {};

@@ -137,7 +137,10 @@ class HungNotificationServerTest(ProgramCase):
         self.assertEqual(self.invoke("notify", "{title: 'Kembali', body: 'pelayan pulih'}"), {"value": None})
         (notice,) = self.env.notifications.wait_for(summary="Kembali")
         self.assertEqual(notice.text, "pelayan pulih")
-        self.assertEqual(self.env.notifications.received(), [notice])
+        # What the hung server held is asked for once more, and shown now that it answers.
+        held = self.env.notifications.wait_for(2, summary="Tergantung")
+        self.assertEqual(sorted(n.text for n in held), ["kedua", "pertama"])
+        self.assertEqual(len(self.env.notifications.received()), 3)
 
 
 class OversizedTextsTest(ProgramCase):
