@@ -18,6 +18,8 @@ const PackageInfo& MockApp::package_info() const {
   return context_ ? context_->package_info() : default_package_info();
 }
 
+std::string_view MockApp::service_host() const { return context_ ? context_->service_host() : std::string_view{}; }
+
 Result<std::shared_ptr<Window>> MockApp::create_window(WindowDescription description) {
   if (auto status = recorder.record(description.label + ".create", description.title); !status) {
     return std::unexpected(status.error());
@@ -123,7 +125,10 @@ void MockApp::exit(int code) {
   exit_code = code;
 }
 
-int MockApp::run() { return run_setup() ? 0 : 1; }
+Result<int> MockApp::run() {
+  if (auto status = run_setup(); !status) return std::unexpected(status.error());
+  return 0;
+}
 
 Status MockApp::run_setup() {
   if (!builder_.setup()) return {};

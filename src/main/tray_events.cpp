@@ -1,6 +1,5 @@
 #include "src/main/tray_events.h"
 
-#include "context/settings.h"
 #include "src/main/navigation.h"
 #include "src/main/startup_options.h"
 #include "src/main/tray_menu.h"
@@ -32,7 +31,7 @@ void on_tray_menu_event(platform::AppHandle& app, std::string_view id) {
   } else if (id == "links") {
     navigate_home(app, "/links");
   } else if (id == "site") {
-    (void)app.open_url(service_address(context::service_host(), "/muat-turun"));
+    (void)app.open_url(service_address(app.service_host(), "/muat-turun"));
   } else if (id == "quit") {
     app.exit(0);
   } else if (id == "autostart") {

@@ -35,7 +35,7 @@ TEST(Startup, SharedStateStartsEmptyAndHome) {
 }
 
 TEST(Startup, SecondInstanceShowsTheWindowAndIgnoresItsArguments) {
-  platform::mock::MockApp app(make_builder());
+  platform::mock::MockApp app(make_builder(), context::build_app_context(context::embedded_assets()));
   ASSERT_TRUE(app.run_setup());
   auto window = app.mock_window("main");
   ASSERT_TRUE(window->hide());
