@@ -60,6 +60,14 @@ std::u32string utf8_decode_without_bom(std::string_view bytes) {
   return out;
 }
 
+std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes) {
+  if (text.size() <= max_bytes) return text;
+  // The byte at `end` is the first one left out; it must start a character.
+  std::size_t end = max_bytes;
+  while (end > 0 && (static_cast<std::uint8_t>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
 void append_utf8(std::string& out, char32_t code_point) {
   if (code_point >= 0xD800 && code_point <= 0xDFFF) code_point = kReplacement;
   if (code_point < 0x80) {

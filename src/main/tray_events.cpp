@@ -38,7 +38,7 @@ void on_tray_menu_event(platform::AppHandle& app, std::string_view id) {
     toggle_autostart(app);
   } else if (id.starts_with("bm:")) {
     std::string link_id(id.substr(3));
-    app.spawn([&app, link_id] { open_link_task(app, link_id); });
+    app.spawn([&app, link_id] { open_link_by_id(app, link_id); });
   }
 }
 
@@ -48,7 +48,5 @@ void on_tray_pointer_event(platform::AppHandle& app, const platform::TrayPointer
     show_main(app);
   }
 }
-
-void open_link_task(platform::AppHandle& app, std::string id) { open_link_by_id(app, id); }
 
 }  // namespace velkora::shell
