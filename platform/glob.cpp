@@ -42,7 +42,7 @@ bool Glob::Element::matches(char32_t c) const {
   return false;
 }
 
-std::expected<Glob, GlobError> Glob::compile(std::string_view pattern) {
+std::expected<Glob, TextError> Glob::compile(std::string_view pattern) {
   const std::u32string code_points = decode(pattern);
   std::vector<Element> elements;
   for (std::size_t i = 0; i < code_points.size(); ++i) {
@@ -54,7 +54,7 @@ std::expected<Glob, GlobError> Glob::compile(std::string_view pattern) {
     } else if (c == '?') {
       elements.push_back({Element::Kind::AnyCharacter});
     } else if (c == '\\') {
-      if (i + 1 >= code_points.size()) return std::unexpected(GlobError{"glob pattern ends with \"\\\""});
+      if (i + 1 >= code_points.size()) return std::unexpected(TextError{"glob pattern ends with \"\\\""});
       elements.push_back({Element::Kind::Literal, code_points[++i]});
     } else if (c == '[') {
       Element element{Element::Kind::Class};
@@ -72,12 +72,12 @@ std::expected<Glob, GlobError> Glob::compile(std::string_view pattern) {
           j += 2;
           last = code_points[j];
           if (last == '\\' && j + 1 < code_points.size()) last = code_points[++j];
-          if (last < first) return std::unexpected(GlobError{"glob class range out of order"});
+          if (last < first) return std::unexpected(TextError{"glob class range out of order"});
         }
         element.ranges.push_back({first, last});
         ++j;
       }
-      if (j >= code_points.size()) return std::unexpected(GlobError{"glob class without \"]\""});
+      if (j >= code_points.size()) return std::unexpected(TextError{"glob class without \"]\""});
       elements.push_back(std::move(element));
       i = j;
     } else {
