@@ -213,7 +213,9 @@ std::shared_ptr<MockTray> MockApp::mock_tray(std::string_view id) const {
 
 Result<std::unique_ptr<App>> MockBackend::build(Builder builder, std::unique_ptr<AppContext> context) {
   if (build_error) return std::unexpected(*build_error);
-  return std::make_unique<MockApp>(std::move(builder), std::move(context));
+  auto app = std::make_unique<MockApp>(std::move(builder), std::move(context));
+  for (const std::string& op : failing_operations) app->recorder.fail(op);
+  return app;
 }
 
 }  // namespace velkora::platform::mock

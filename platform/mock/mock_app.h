@@ -105,6 +105,8 @@ class MockBackend final : public Backend {
   Result<std::unique_ptr<App>> build(Builder builder, std::unique_ptr<AppContext> context) override;
   // A build that fails, to test the start-up's fault path.
   std::optional<Error> build_error;
+  // Operations that always fail in the application built, to test a setup that fails.
+  std::vector<std::string> failing_operations;
 };
 
 }  // namespace velkora::platform::mock

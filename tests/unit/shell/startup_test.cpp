@@ -81,6 +81,13 @@ TEST(StartupDeathTest, FailedBuildIsReportedAsAFault) {
   EXPECT_DEATH(app_main(backend), "Velkora failed to start: Build\\(\"no display\"\\)");
 }
 
+TEST(StartupDeathTest, FailedSetupIsReportedAsAFault) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  platform::mock::MockBackend backend;
+  backend.failing_operations = {"main.create"};
+  EXPECT_DEATH(app_main(backend), "Velkora failed to start: Window\\(\"injected failure: main.create\"\\)");
+}
+
 TEST(StartupDeathTest, AnUnusableEnvironmentEndsWithItsMessageAndAnExitCode) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   platform::mock::MockBackend backend;
