@@ -15,6 +15,7 @@ import tempfile
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "e2e"))
 
 from harness import Environment  # noqa: E402
+from harness import paths  # noqa: E402
 from harness.page_driver import PageDriver  # noqa: E402
 
 TITLE = "Velkora · Orvendel"
@@ -46,7 +47,7 @@ def main():
     parser.add_argument("--work-dir", type=pathlib.Path, default=pathlib.Path(tempfile.gettempdir()) / "velkora-bench")
     options = parser.parse_args()
 
-    with Environment(options.work_dir, "bridge-bench") as env:
+    with Environment(options.work_dir, "bridge-bench", paths.built_service_host(options.binary)) as env:
         env.demo.reset()
         page = PageDriver(env.demo)
         page.install(**NO_FEED)

@@ -125,7 +125,7 @@ def main():
     parser.add_argument("--work-dir", type=pathlib.Path, default=pathlib.Path(tempfile.gettempdir()) / "velkora-soak")
     options = parser.parse_args()
 
-    with Environment(options.work_dir, "soak-bench") as env:
+    with Environment(options.work_dir, "soak-bench", paths.built_service_host(options.binary)) as env:
         env.demo.reset()
         page = PageDriver(env.demo)
         page.install()

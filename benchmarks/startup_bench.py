@@ -37,7 +37,6 @@ from harness import Environment, wait_until  # noqa: E402
 from harness import paths, process_tree  # noqa: E402
 from harness.page_driver import PageDriver  # noqa: E402
 
-SERVICE = f"https://{paths.SERVICE_HOST}"
 SITE = f"https://{paths.SITE_HOST}"
 RAIL_PAGE = paths.REPO / "dist" / "rail.html"
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
@@ -127,18 +126,18 @@ class Peer:
             "XDG_DATA_HOME": str(profile / "data"), "XDG_CACHE_HOME": str(profile / "cache")})
 
 
-def peers(options):
+def peers(options, service):
     found = [Peer("velkora", lambda profile: [options.binary.resolve()])]
     if options.baseline:
         found.append(Peer("baseline", lambda profile: [options.baseline.resolve()], kind="velkora"))
     found += [
         Peer("floor", lambda profile: [options.floor.resolve(), "--rail", RAIL_PAGE.as_uri(), "--home",
-                                        f"{SERVICE}/app", "--link", f"{SITE}/bench-link"]),
+                                        f"{service}/app", "--link", f"{SITE}/bench-link"]),
     ]
     chromium = shutil.which("chromium")
     if chromium and not options.no_chromium:
         found.append(Peer("chromium", lambda profile: [
-            chromium, f"--app={SERVICE}/app", f"--user-data-dir={profile / 'chromium'}", "--no-sandbox",
+            chromium, f"--app={service}/app", f"--user-data-dir={profile / 'chromium'}", "--no-sandbox",
             "--ignore-certificate-errors", "--no-first-run", "--no-default-browser-check",
             "--disable-background-networking", "--disable-component-update", "--password-store=basic",
             "--window-size=1280,820"]))
@@ -163,7 +162,7 @@ def start_once(env, peer, idle_minute):
     try:
         ready = wait_until(lambda: request_time(env, lambda e: e["path"].startswith("/bench/ready")), 30,
                            message=f"{peer.name}: the page ready")
-        first = request_time(env, lambda e: e["host"] == paths.SERVICE_HOST)
+        first = request_time(env, lambda e: e["host"] == env.service_host)
         pids = process_tree.tree(program.pid)
         figures = {"ready_ms": (ready - begin) * 1000, "first_request_ms": (first - begin) * 1000}
         figures["pss_ready"], figures["anon_shmem_ready"] = memory_mib(pids)
@@ -322,7 +321,7 @@ def main():
     options = parser.parse_args()
     skip = set(filter(None, options.skip.split(",")))
 
-    found = peers(options)
+    found = peers(options, f"https://{paths.built_service_host(options.binary)}")
     names = [peer.name for peer in found]
     results = {name: {} for name in names}
 
@@ -330,7 +329,7 @@ def main():
         for key, value in figures.items():
             results[name].setdefault(key, []).append(value)
 
-    with Environment(options.work_dir, "startup-bench") as env:
+    with Environment(options.work_dir, "startup-bench", paths.built_service_host(options.binary)) as env:
         env.demo.reset()
         env.demo.set_state(links=LINKS, site_pages={"/bench-link": {"html": LINK_PAGE}})
         page = PageDriver(env.demo)

@@ -42,8 +42,6 @@ std::optional<std::vector<std::uint8_t>> decompress(std::span<const std::uint8_t
 
 AssetProvider::AssetProvider(AssetTable table) : table_(std::move(table)) {}
 
-void AssetProvider::prepare() {}
-
 std::optional<std::vector<std::uint8_t>> AssetProvider::get(std::string_view key) const {
   const auto entry = std::ranges::find(table_.entries, key, &AssetEntry::key);
   if (entry == table_.entries.end()) {

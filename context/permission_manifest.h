@@ -26,6 +26,8 @@ struct PermissionEntry {
   std::vector<std::string> denied_commands;
   std::optional<std::string> description;
   std::optional<std::vector<nlohmann::json>> allow_scope;
+  // Fields of the manifest format that the built-in manifests leave empty and the access test
+  // does not read.
   std::optional<std::vector<nlohmann::json>> deny_scope;
   std::optional<std::vector<TargetPlatform>> platforms;
   std::optional<std::uint64_t> version;
@@ -43,7 +45,7 @@ struct PermissionManifest {
   std::optional<PermissionGroup> default_set;
   std::map<std::string, PermissionEntry, std::less<>> permissions;
   std::map<std::string, PermissionGroup, std::less<>> sets;
-  std::optional<nlohmann::json> scope_schema;
+  std::optional<nlohmann::json> scope_schema;  // always empty in the built-in manifests; unread
 };
 
 // Module key -> manifest, in byte order of the keys.

@@ -10,6 +10,7 @@ struct AppSettings {
   std::string_view product_name;
   std::string_view version;
   std::string_view identifier;
+  // Where the pages and icons came from when the program was made; nothing at run time reads them.
   std::string_view page_folder;
   std::array<std::string_view, 5> bundle_icons;
   std::array<std::string_view, 2> capabilities;

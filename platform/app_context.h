@@ -34,7 +34,7 @@ class AppContext {
   // Every size of the program's icon, smallest first, for the window's icon list where the
   // desktop takes one (each panel, dock or switcher picks its size); may be empty.
   [[nodiscard]] virtual const std::vector<Image>& window_icons() const = 0;
-  // The web service's host name, for the bridge's access check.
+  // The web service's host name, which the application hands on to the shell.
   [[nodiscard]] virtual std::string_view service_host() const = 0;
   // The pages served on the local-asset origin.
   [[nodiscard]] virtual const AssetProvider& assets() const = 0;

@@ -38,6 +38,8 @@ class AppHandle {
   // The process's command-line arguments, the program's path first.
   [[nodiscard]] virtual std::vector<std::string> args() const = 0;
   [[nodiscard]] virtual const PackageInfo& package_info() const = 0;
+  // The web service's host, from the context; every service address is made from it.
+  [[nodiscard]] virtual std::string_view service_host() const = 0;
 
   [[nodiscard]] virtual Result<std::shared_ptr<Window>> create_window(WindowDescription description) = 0;
   [[nodiscard]] virtual std::shared_ptr<Window> window(std::string_view label) const = 0;

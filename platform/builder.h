@@ -78,10 +78,11 @@ class Builder {
   WindowEventHandler window_event_handler_;
 };
 
-// An application that a backend built; `run` runs the event loop and returns its exit code.
+// An application that a backend built; `run` runs the event loop and returns its exit code. A
+// setup step that fails ends the loop, and `run` hands back its error.
 class App : public AppHandle {
  public:
-  [[nodiscard]] virtual int run() = 0;
+  [[nodiscard]] virtual Result<int> run() = 0;
 };
 
 // A runtime backend: builds the application from the builder and the context. In a second

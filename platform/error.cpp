@@ -26,10 +26,6 @@ std::string_view kind_name(ErrorKind kind) {
       return "Io";
     case ErrorKind::Build:
       return "Build";
-    case ErrorKind::Setup:
-      return "Setup";
-    case ErrorKind::Argument:
-      return "Argument";
     case ErrorKind::Environment:
       return "Environment";
   }

@@ -19,8 +19,6 @@ enum class ErrorKind {
   Url,
   Io,
   Build,
-  Setup,
-  Argument,
   // The machine lacks what the program needs to run (a display, a writable home folder):
   // a start that fails so ends with a message and an exit code, not as a fault.
   Environment,
@@ -32,6 +30,11 @@ struct Error {
 
   // The debug rendering, as a fault report shows it: Kind("message").
   [[nodiscard]] std::string debug() const;
+};
+
+// A text that does not read as what it should be (a version, a glob pattern): why, in words.
+struct TextError {
+  std::string message;
 };
 
 template <class T>

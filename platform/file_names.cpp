@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "url/utf8.h"
+
 namespace velkora::platform {
 namespace {
 
@@ -20,16 +22,6 @@ SplitName split(std::string_view name) {
   return {name.substr(0, dot), name.substr(dot)};
 }
 
-bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// The longest prefix of at most `bytes` bytes that ends on a character boundary.
-std::string_view utf8_prefix(std::string_view text, std::size_t bytes) {
-  if (text.size() <= bytes) return text;
-  std::size_t end = bytes;
-  while (end > 0 && is_continuation_byte(text[end])) --end;
-  return text.substr(0, end);
-}
-
 }  // namespace
 
 std::string numbered_file_name(std::string_view name, unsigned n, std::size_t max_bytes) {
@@ -39,7 +31,7 @@ std::string numbered_file_name(std::string_view name, unsigned n, std::size_t ma
   // Room for at least one byte of the stem; otherwise the extension gives way.
   if (number.size() + extension.size() >= max_bytes) extension = {};
   const std::size_t room = max_bytes - std::min(max_bytes, number.size() + extension.size());
-  return std::string(utf8_prefix(parts.stem, room)) + number + std::string(extension);
+  return std::string(url::utf8_prefix(parts.stem, room)) + number + std::string(extension);
 }
 
 }  // namespace velkora::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace velkora::platform {
@@ -21,5 +22,8 @@ struct LogicalSize {
   double height = 0.0;
   bool operator==(const LogicalSize&) const = default;
 };
+
+// A logical length as the whole pixels a toolkit that scales on its own takes.
+[[nodiscard]] inline int pixels(double logical) { return static_cast<int>(std::lround(logical)); }
 
 }  // namespace velkora::platform

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "url/utf8.h"
+
 namespace velkora::platform {
 namespace {
 
@@ -10,26 +12,14 @@ namespace {
 [[nodiscard]] std::u32string decode(std::string_view text) {
   std::u32string result;
   for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80           ? 1
-                         : (lead >> 5) == 0x6  ? 2
-                         : (lead >> 4) == 0xE  ? 3
-                         : (lead >> 3) == 0x1E ? 4
-                                               : 0;
-    bool well_formed = length != 0 && i + length <= text.size();
-    char32_t value = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-    for (std::size_t k = 1; well_formed && k < length; ++k) {
-      const auto byte = static_cast<unsigned char>(text[i + k]);
-      well_formed = (byte & 0xC0) == 0x80;
-      value = (value << 6) | (byte & 0x3F);
-    }
-    if (!well_formed) {
-      result.push_back(lead);
+    const url::DecodedCodePoint decoded = url::utf8_decode_at(text, i);
+    if (!decoded.well_formed) {
+      result.push_back(static_cast<unsigned char>(text[i]));
       ++i;
       continue;
     }
-    result.push_back(value);
-    i += length;
+    result.push_back(decoded.value);
+    i += decoded.length;
   }
   return result;
 }
@@ -52,7 +42,7 @@ bool Glob::Element::matches(char32_t c) const {
   return false;
 }
 
-std::expected<Glob, GlobError> Glob::compile(std::string_view pattern) {
+std::expected<Glob, TextError> Glob::compile(std::string_view pattern) {
   const std::u32string code_points = decode(pattern);
   std::vector<Element> elements;
   for (std::size_t i = 0; i < code_points.size(); ++i) {
@@ -64,7 +54,7 @@ std::expected<Glob, GlobError> Glob::compile(std::string_view pattern) {
     } else if (c == '?') {
       elements.push_back({Element::Kind::AnyCharacter});
     } else if (c == '\\') {
-      if (i + 1 >= code_points.size()) return std::unexpected(GlobError{"glob pattern ends with \"\\\""});
+      if (i + 1 >= code_points.size()) return std::unexpected(TextError{"glob pattern ends with \"\\\""});
       elements.push_back({Element::Kind::Literal, code_points[++i]});
     } else if (c == '[') {
       Element element{Element::Kind::Class};
@@ -82,12 +72,12 @@ std::expected<Glob, GlobError> Glob::compile(std::string_view pattern) {
           j += 2;
           last = code_points[j];
           if (last == '\\' && j + 1 < code_points.size()) last = code_points[++j];
-          if (last < first) return std::unexpected(GlobError{"glob class range out of order"});
+          if (last < first) return std::unexpected(TextError{"glob class range out of order"});
         }
         element.ranges.push_back({first, last});
         ++j;
       }
-      if (j >= code_points.size()) return std::unexpected(GlobError{"glob class without \"]\""});
+      if (j >= code_points.size()) return std::unexpected(TextError{"glob class without \"]\""});
       elements.push_back(std::move(element));
       i = j;
     } else {

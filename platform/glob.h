@@ -5,11 +5,9 @@
 #include <string_view>
 #include <vector>
 
-namespace velkora::platform {
+#include "platform/error.h"
 
-struct GlobError {
-  std::string message;
-};
+namespace velkora::platform {
 
 // A glob pattern over labels: "*" any run of characters (none included), "?" one character,
 // "[...]" one character of a class ("[a-z]", negated by a leading "!" or "^", a "]" first is
@@ -17,7 +15,7 @@ struct GlobError {
 // Matching is case-sensitive and covers the whole text.
 class Glob {
  public:
-  [[nodiscard]] static std::expected<Glob, GlobError> compile(std::string_view pattern);
+  [[nodiscard]] static std::expected<Glob, TextError> compile(std::string_view pattern);
 
   [[nodiscard]] bool matches(std::string_view text) const;
 

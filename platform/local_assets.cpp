@@ -117,6 +117,8 @@ LocalResponse error_response(std::string_view text) {
 
 }  // namespace
 
+std::string local_page_address(std::string_view path) { return std::string(kLocalOrigin) + "/" + std::string(path); }
+
 LocalResponse answer_local_request(const AssetProvider& assets, std::string_view request_url) {
   // The query and the fragment play no part.
   const std::string_view address = without_query_and_fragment(request_url);

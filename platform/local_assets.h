@@ -13,6 +13,9 @@ namespace velkora::platform {
 inline constexpr std::string_view kLocalScheme = "velkora";
 inline constexpr std::string_view kLocalOrigin = "velkora://localhost";
 
+// The address of the embedded page at `path` (a table key, without its leading "/").
+[[nodiscard]] std::string local_page_address(std::string_view path);
+
 struct LocalResponse {
   int status;
   std::string content_type;

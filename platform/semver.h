@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/error.h"
+
 namespace velkora::platform {
 
 // A semantic version: major.minor.patch, an optional pre-release and optional build metadata.
@@ -21,11 +23,7 @@ struct SemVer {
   [[nodiscard]] std::string to_string() const;
 };
 
-struct SemVerError {
-  std::string message;
-};
-
 // The whole text must be a semantic version, nothing before or after it.
-[[nodiscard]] std::expected<SemVer, SemVerError> parse_semver(std::string_view text);
+[[nodiscard]] std::expected<SemVer, TextError> parse_semver(std::string_view text);
 
 }  // namespace velkora::platform

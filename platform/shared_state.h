@@ -46,11 +46,6 @@ class StateRegistry {
     return *std::static_pointer_cast<Shared<T>>(states_.at(std::type_index(typeid(T))));
   }
 
-  template <class T>
-  [[nodiscard]] bool contains() const {
-    return states_.contains(std::type_index(typeid(T)));
-  }
-
  private:
   std::map<std::type_index, std::shared_ptr<void>> states_;
 };

@@ -13,6 +13,8 @@ namespace velkora::platform {
 
 class AppHandle;
 
+// The GTK backend reports only a left or middle click at its release; the other kinds, the right
+// button (which opens the menu) and a press name what a platform may report, and the shell ignores.
 enum class TrayEventKind { Click, DoubleClick, Enter, Move, Leave };
 enum class MouseButton { Left, Right, Middle };
 enum class ButtonState { Up, Down };

@@ -21,6 +21,8 @@ struct WindowDescription {
   bool visible = true;
 };
 
+// Backends report the first five; the rest name events a platform may have, which the shell
+// ignores and the GTK backend does not report.
 enum class WindowEventKind {
   Resized,
   ScaleFactorChanged,

@@ -9,8 +9,9 @@
 # a virtual display (Xvfb) and a private session bus, lets the program run for
 # VELKORA_DEMO_SECONDS (default 8) seconds, saves a screenshot, says where, and
 # stops the program. Run files, the test CA and the screenshot go to
-# <folder of BINARY>/temp/. VELKORA_SERVICE_HOST names the host built into the
-# program when it is not the default app.velkora.example.
+# <folder of BINARY>/temp/. The demo serves the host built into the program, as
+# the CMake cache of BINARY's build folder names it; VELKORA_SERVICE_HOST names
+# it for a program outside a build folder (default app.velkora.example).
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -61,6 +62,10 @@ binary=$(realpath "$1")
 shift
 [[ -x $binary ]] || { echo "$name: $binary is not an executable program" >&2; exit 1; }
 temp="$(dirname "$binary")/temp"
+service_host=${VELKORA_SERVICE_HOST:-app.velkora.example}
+if [[ -z ${VELKORA_SERVICE_HOST:-} && -f "$(dirname "$binary")/CMakeCache.txt" ]]; then
+  service_host=$(sed -n 's/^VELKORA_SERVICE_HOST:[A-Z]*=//p' "$(dirname "$binary")/CMakeCache.txt")
+fi
 run_dir="$temp/demo"
 mkdir -p "$run_dir"
 
@@ -121,6 +126,6 @@ fi
 screenshot="$temp/demo-screenshot.png"
 rc=0
 "$repo/tools/service-namespace.sh" --dir "$run_dir" --ca-dir "$temp/test-ca" \
-  --host "${VELKORA_SERVICE_HOST:-app.velkora.example}" -- \
+  --host "$service_host" -- \
   "$self" --in-namespace "$mode" "$screenshot" "$run_dir/program.log" "$binary" "$@" || rc=$?
 exit "$rc"

@@ -5,71 +5,67 @@
 namespace velkora::url {
 
 namespace {
+
 constexpr char32_t kReplacement = 0xFFFD;
+
+// Length and bounds of the first continuation byte of a sequence by its lead byte (Unicode
+// Table 3-7); length 0 for a byte that cannot start a sequence.
+struct LeadByte {
+  std::size_t length = 0;
+  std::uint8_t second_min = 0x80;
+  std::uint8_t second_max = 0xBF;
+};
+
+[[nodiscard]] LeadByte classify_lead_byte(std::uint8_t byte) {
+  if (byte <= 0x7F) return {1, 0, 0};
+  if (byte >= 0xC2 && byte <= 0xDF) return {2, 0x80, 0xBF};
+  if (byte == 0xE0) return {3, 0xA0, 0xBF};
+  if (byte == 0xED) return {3, 0x80, 0x9F};
+  if (byte >= 0xE1 && byte <= 0xEF) return {3, 0x80, 0xBF};
+  if (byte == 0xF0) return {4, 0x90, 0xBF};
+  if (byte >= 0xF1 && byte <= 0xF3) return {4, 0x80, 0xBF};
+  if (byte == 0xF4) return {4, 0x80, 0x8F};
+  return {};
+}
+
+}  // namespace
+
+DecodedCodePoint utf8_decode_at(std::string_view bytes, std::size_t offset) {
+  const auto lead = static_cast<std::uint8_t>(bytes[offset]);
+  const LeadByte kind = classify_lead_byte(lead);
+  if (kind.length == 0) return {kReplacement, 1, false};
+  if (kind.length == 1) return {lead, 1, true};
+  char32_t value = lead & (0xFF >> (kind.length + 1));
+  std::size_t taken = 1;
+  while (taken < kind.length) {
+    if (offset + taken >= bytes.size()) return {kReplacement, taken, false};
+    const auto byte = static_cast<std::uint8_t>(bytes[offset + taken]);
+    const bool in_range = taken == 1 ? (byte >= kind.second_min && byte <= kind.second_max) : (byte & 0xC0) == 0x80;
+    if (!in_range) return {kReplacement, taken, false};
+    value = (value << 6) | (byte & 0x3F);
+    ++taken;
+  }
+  return {value, taken, true};
 }
 
 // https://encoding.spec.whatwg.org/#utf-8-decoder
 std::u32string utf8_decode_without_bom(std::string_view bytes) {
   std::u32string out;
   out.reserve(bytes.size());
-  char32_t code_point = 0;
-  int bytes_seen = 0;
-  int bytes_needed = 0;
-  std::uint8_t lower_boundary = 0x80;
-  std::uint8_t upper_boundary = 0xBF;
-
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto byte = static_cast<std::uint8_t>(bytes[i]);
-    // 3. If bytes needed is 0, the byte starts a sequence.
-    if (bytes_needed == 0) {
-      ++i;
-      if (byte <= 0x7F) {
-        out.push_back(byte);
-      } else if (byte >= 0xC2 && byte <= 0xDF) {
-        bytes_needed = 1;
-        code_point = byte & 0x1F;
-      } else if (byte >= 0xE0 && byte <= 0xEF) {
-        if (byte == 0xE0) lower_boundary = 0xA0;
-        if (byte == 0xED) upper_boundary = 0x9F;
-        bytes_needed = 2;
-        code_point = byte & 0x0F;
-      } else if (byte >= 0xF0 && byte <= 0xF4) {
-        if (byte == 0xF0) lower_boundary = 0x90;
-        if (byte == 0xF4) upper_boundary = 0x8F;
-        bytes_needed = 3;
-        code_point = byte & 0x07;
-      } else {
-        out.push_back(kReplacement);
-      }
-      continue;
-    }
-    // 4. A byte outside the boundaries ends the sequence; it is processed again as a start.
-    if (byte < lower_boundary || byte > upper_boundary) {
-      code_point = 0;
-      bytes_needed = 0;
-      bytes_seen = 0;
-      lower_boundary = 0x80;
-      upper_boundary = 0xBF;
-      out.push_back(kReplacement);
-      continue;
-    }
-    // 5.-8. A continuation byte.
-    ++i;
-    lower_boundary = 0x80;
-    upper_boundary = 0xBF;
-    code_point = (code_point << 6) | (byte & 0x3F);
-    ++bytes_seen;
-    if (bytes_seen == bytes_needed) {
-      out.push_back(code_point);
-      code_point = 0;
-      bytes_needed = 0;
-      bytes_seen = 0;
-    }
+  for (std::size_t offset = 0; offset < bytes.size();) {
+    const DecodedCodePoint decoded = utf8_decode_at(bytes, offset);
+    out.push_back(decoded.value);
+    offset += decoded.length;
   }
-  // 1. End of the queue inside a sequence.
-  if (bytes_needed != 0) out.push_back(kReplacement);
   return out;
+}
+
+std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes) {
+  if (text.size() <= max_bytes) return text;
+  // The byte at `end` is the first one left out; it must start a character.
+  std::size_t end = max_bytes;
+  while (end > 0 && (static_cast<std::uint8_t>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
 }
 
 void append_utf8(std::string& out, char32_t code_point) {

@@ -2,7 +2,6 @@
 
 #include <utility>
 #include <algorithm>
-#include <cmath>
 #include <span>
 #include <string_view>
 #include <variant>
@@ -29,11 +28,9 @@ namespace {
 using UserScriptPtr = Owned<WebKitUserScript, webkit_user_script_unref>;
 
 std::string page_address(const ViewPage& page) {
-  if (const auto* local = std::get_if<LocalPage>(&page)) return std::string(kLocalOrigin) + "/" + local->path;
+  if (const auto* local = std::get_if<LocalPage>(&page)) return local_page_address(local->path);
   return std::get<url::Url>(page).href();
 }
-
-int pixels(double logical) { return static_cast<int>(std::lround(logical)); }
 
 bool same_origin(const url::Url& a, const url::Url& b) {
   return a.scheme() == b.scheme() && a.host() == b.host() && a.port() == b.port();

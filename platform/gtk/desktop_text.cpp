@@ -3,22 +3,19 @@
 #include <glib.h>
 
 #include "platform/gtk/gobject_ptr.h"
+#include "url/utf8.h"
 
 namespace velkora::platform::gtk {
 namespace {
 
 constexpr std::string_view kEllipsis = "…";
 
-bool is_continuation_byte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
 }  // namespace
 
 std::string cut_text(std::string_view text, std::size_t max_bytes) {
   if (text.size() <= max_bytes) return std::string(text);
-  std::size_t end = max_bytes > kEllipsis.size() ? max_bytes - kEllipsis.size() : 0;
-  // The byte at `end` is the first one left out; it must start a character.
-  while (end > 0 && is_continuation_byte(text[end])) --end;
-  return std::string(text.substr(0, end)) + std::string(kEllipsis);
+  const std::size_t room = max_bytes > kEllipsis.size() ? max_bytes - kEllipsis.size() : 0;
+  return std::string(url::utf8_prefix(text, room)) + std::string(kEllipsis);
 }
 
 std::string bus_text(std::string_view text, std::size_t max_bytes) {

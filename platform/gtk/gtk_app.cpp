@@ -58,18 +58,22 @@ GtkApp::GtkApp(Builder builder, std::unique_ptr<AppContext> context, std::vector
 
 GtkApp::~GtkApp() = default;
 
-int GtkApp::run() {
-  // The program runs on with no window shown; only `exit` ends the loop.
+Result<int> GtkApp::run() {
+  // The program runs on with no window shown; only `exit` or a failed setup ends the loop.
   g_application_hold(application_.get());
   main_.post([this] { run_setup(); });
   ArgumentVector argv(args_);
   (void)g_application_run(application_.get(), argv.argc(), argv.argv());
+  if (setup_error_) return std::unexpected(*setup_error_);
   return exit_code_;
 }
 
 void GtkApp::run_setup() {
   if (!builder_.setup()) return;
-  if (auto status = builder_.setup()(*this); !status) fault("Velkora failed to start: " + status.error().debug());
+  if (auto status = builder_.setup()(*this); !status) {
+    setup_error_ = status.error();
+    g_application_quit(application_.get());
+  }
 }
 
 int GtkApp::on_command_line(GApplicationCommandLine* command_line) {

@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ class GtkApp final : public App {
 
   std::vector<std::string> args() const override { return args_; }
   const PackageInfo& package_info() const override { return context_->package_info(); }
+  std::string_view service_host() const override { return context_->service_host(); }
   Result<std::shared_ptr<Window>> create_window(WindowDescription description) override;
   std::shared_ptr<Window> window(std::string_view label) const override;
   std::shared_ptr<Webview> webview(std::string_view label) const override;
@@ -55,8 +57,8 @@ class GtkApp final : public App {
   void spawn(Task task) override;
   void exit(int code) override;
 
-  // Runs the loop; setup runs once at its start. A failed setup is a fault.
-  int run() override;
+  // Runs the loop; setup runs once at its start.
+  Result<int> run() override;
 
  protected:
   const StateRegistry& states() const override { return states_; }
@@ -87,6 +89,7 @@ class GtkApp final : public App {
   std::vector<std::shared_ptr<StatusNotifierTray>> trays_;
   int tray_serial_ = 0;
   int exit_code_ = 0;
+  std::optional<Error> setup_error_;
   std::vector<SignalConnection> signals_;
   TaskQueue tasks_;
 };

@@ -1,7 +1,6 @@
 #include "platform/gtk/top_window.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "platform/app_handle.h"
@@ -11,8 +10,6 @@
 
 namespace velkora::platform::gtk {
 namespace {
-
-int pixels(double logical) { return static_cast<int>(std::lround(logical)); }
 
 GObjectPtr<GdkPixbuf> pixbuf_from(const Image& image) {
   constexpr int kBitsPerSample = 8;

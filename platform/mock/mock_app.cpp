@@ -18,6 +18,8 @@ const PackageInfo& MockApp::package_info() const {
   return context_ ? context_->package_info() : default_package_info();
 }
 
+std::string_view MockApp::service_host() const { return context_ ? context_->service_host() : std::string_view{}; }
+
 Result<std::shared_ptr<Window>> MockApp::create_window(WindowDescription description) {
   if (auto status = recorder.record(description.label + ".create", description.title); !status) {
     return std::unexpected(status.error());
@@ -123,7 +125,10 @@ void MockApp::exit(int code) {
   exit_code = code;
 }
 
-int MockApp::run() { return run_setup() ? 0 : 1; }
+Result<int> MockApp::run() {
+  if (auto status = run_setup(); !status) return std::unexpected(status.error());
+  return 0;
+}
 
 Status MockApp::run_setup() {
   if (!builder_.setup()) return {};
@@ -208,7 +213,9 @@ std::shared_ptr<MockTray> MockApp::mock_tray(std::string_view id) const {
 
 Result<std::unique_ptr<App>> MockBackend::build(Builder builder, std::unique_ptr<AppContext> context) {
   if (build_error) return std::unexpected(*build_error);
-  return std::make_unique<MockApp>(std::move(builder), std::move(context));
+  auto app = std::make_unique<MockApp>(std::move(builder), std::move(context));
+  for (const std::string& op : failing_operations) app->recorder.fail(op);
+  return app;
 }
 
 }  // namespace velkora::platform::mock

@@ -29,6 +29,8 @@ class MockApp final : public App {
   // AppHandle
   std::vector<std::string> args() const override { return args_; }
   const PackageInfo& package_info() const override;
+  // Empty without a context: no service address then parses.
+  std::string_view service_host() const override;
   Result<std::shared_ptr<Window>> create_window(WindowDescription description) override;
   std::shared_ptr<Window> window(std::string_view label) const override;
   std::shared_ptr<Webview> webview(std::string_view label) const override;
@@ -49,8 +51,8 @@ class MockApp final : public App {
   void spawn(Task task) override;
   void exit(int code) override;
 
-  // App: runs the setup step; returns 0, or 1 when setup failed (see `setup_error`).
-  int run() override;
+  // App: runs the setup step; returns 0, or the setup step's error (also kept in `setup_error`).
+  Result<int> run() override;
 
   // --- Driving the mock -------------------------------------------------------------------
   void set_args(std::vector<std::string> args) { args_ = std::move(args); }
@@ -103,6 +105,8 @@ class MockBackend final : public Backend {
   Result<std::unique_ptr<App>> build(Builder builder, std::unique_ptr<AppContext> context) override;
   // A build that fails, to test the start-up's fault path.
   std::optional<Error> build_error;
+  // Operations that always fail in the application built, to test a setup that fails.
+  std::vector<std::string> failing_operations;
 };
 
 }  // namespace velkora::platform::mock

@@ -35,7 +35,7 @@ Result<url::Url> MockWebview::url() const {
   }
   if (current_url) return *current_url;
   if (auto* page = std::get_if<LocalPage>(&description.page)) {
-    if (auto parsed = url::parse(std::string(kLocalOrigin) + "/" + page->path)) return *parsed;
+    if (auto parsed = url::parse(local_page_address(page->path))) return *parsed;
   }
   return fail(ErrorKind::Webview, "the view shows no page");
 }

@@ -38,9 +38,11 @@ std::unique_ptr<context::AppContext> build_context_on_startup_thread(
   return context;
 }
 
-void refuse_start(const platform::Error& error) {
+void fail_start(const platform::Error& error) {
+  constexpr const char* kFailed = "Velkora failed to start: ";
+  if (error.kind != platform::ErrorKind::Environment) platform::fault(std::string(kFailed) + error.debug());
   // The machine, not the program, is at fault: say what is missing and end without a core dump.
-  std::fprintf(stderr, "Velkora failed to start: %s\n", error.message.c_str());
+  std::fprintf(stderr, "%s%s\n", kFailed, error.message.c_str());
   std::exit(kEnvironmentFailure);
 }
 
@@ -53,9 +55,10 @@ void app_main(platform::Backend& backend) {
   platform::Builder builder = make_builder();
   std::unique_ptr<context::AppContext> context = build_context_on_startup_thread();
   auto app = backend.build(std::move(builder), std::move(context));
-  if (!app && app.error().kind == platform::ErrorKind::Environment) refuse_start(app.error());
-  if (!app) platform::fault("Velkora failed to start: " + app.error().debug());
-  std::exit((*app)->run());
+  if (!app) fail_start(app.error());
+  auto exit_code = (*app)->run();
+  if (!exit_code) fail_start(exit_code.error());
+  std::exit(*exit_code);
 }
 
 }  // namespace velkora::shell

@@ -29,13 +29,12 @@ void on_second_instance(platform::AppHandle& app, std::vector<std::string> args,
 // The exit code of a start that the machine could not carry (ErrorKind::Environment).
 inline constexpr int kEnvironmentFailure = 1;
 
-// A start that fails for want of something the machine should offer: the message goes to
-// standard error and the process exits with kEnvironmentFailure.
-[[noreturn]] void refuse_start(const platform::Error& error);
+// A start that fails: one for want of something the machine should offer (ErrorKind::Environment)
+// writes its message to standard error and exits with kEnvironmentFailure; any other is a fault.
+[[noreturn]] void fail_start(const platform::Error& error);
 
-// The program's entry: builds the application on the backend and runs its event loop.
-// Ends the process; a build that fails in the program itself is a fault, one that fails for
-// want of the environment ends with refuse_start.
+// The program's entry: builds the application on the backend and runs its event loop. Ends the
+// process; a build or setup step that fails ends it through fail_start.
 [[noreturn]] void app_main(platform::Backend& backend);
 
 }  // namespace velkora::shell

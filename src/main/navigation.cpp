@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "context/settings.h"
 #include "src/main/downloads.h"
 #include "src/main/policies.h"
 #include "src/main/startup_options.h"
@@ -90,7 +89,7 @@ void open_link_by_id(platform::AppHandle& app, std::string_view id) {
 
 void navigate_home(platform::AppHandle& app, std::string_view path) {
   if (auto home = app.webview(kHomeLabel)) {
-    if (auto address = url::parse(service_address(context::service_host(), path))) (void)home->navigate(*address);
+    if (auto address = url::parse(service_address(app.service_host(), path))) (void)home->navigate(*address);
   }
   activate_view(app, kHomeLabel);
   show_main(app);

@@ -15,7 +15,8 @@ namespace velkora::shell {
 
 // Who may ask for a password in the home view: the service alone, over https, not the frames
 // of other sites its pages hold.
-[[nodiscard]] platform::AuthenticationDecision on_service_authentication(const url::Url& asking);
+[[nodiscard]] platform::AuthenticationDecision on_service_authentication(platform::AppHandle& app,
+                                                                         const url::Url& asking);
 
 // Who may ask for a password in a saved-link view: the host the view shows at the top level
 // (an intranet link keeps its sign-in), not the frames or resources of other hosts.

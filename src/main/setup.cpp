@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <span>
 
-#include "context/settings.h"
 #include "src/main/downloads.h"
 #include "src/main/policies.h"
 #include "src/main/rail_restore.h"
@@ -26,7 +25,7 @@ using platform::LogicalSize;
 
 platform::Status setup_app(platform::AppHandle& app) {
   // The view handlers capture `app`, which lives as long as the process.
-  std::string home = home_address(context::service_host(), kOsName, app.package_info().version);
+  std::string home = home_address(app.service_host(), kOsName, app.package_info().version);
   // With the hidden flag the window is made but not shown.
   std::vector<std::string> args = app.args();
   bool hidden = hidden_flag(args);
@@ -63,10 +62,10 @@ platform::Status setup_app(platform::AppHandle& app) {
       {
           .label = kHomeLabel,
           .page = *home_url,
-          .init_scripts = {service_page_script(context::service_host())},
+          .init_scripts = {service_page_script(app.service_host())},
           .on_navigation = [&app](const url::Url& address) { return on_service_navigation(app, address); },
-          .on_authentication = [](const url::Url& asking,
-                                  const url::Url&) { return on_service_authentication(asking); },
+          .on_authentication = [&app](const url::Url& asking,
+                                      const url::Url&) { return on_service_authentication(app, asking); },
           .on_download = [&app](platform::Webview& view,
                                 platform::DownloadEvent& event) { return on_download_event(app, view, event); },
           .retry_when_unreachable = true,

@@ -1,6 +1,5 @@
 #include "src/main/tray_events.h"
 
-#include "context/settings.h"
 #include "src/main/navigation.h"
 #include "src/main/startup_options.h"
 #include "src/main/tray_menu.h"
@@ -32,14 +31,14 @@ void on_tray_menu_event(platform::AppHandle& app, std::string_view id) {
   } else if (id == "links") {
     navigate_home(app, "/links");
   } else if (id == "site") {
-    (void)app.open_url(service_address(context::service_host(), "/muat-turun"));
+    (void)app.open_url(service_address(app.service_host(), "/muat-turun"));
   } else if (id == "quit") {
     app.exit(0);
   } else if (id == "autostart") {
     toggle_autostart(app);
   } else if (id.starts_with("bm:")) {
     std::string link_id(id.substr(3));
-    app.spawn([&app, link_id] { open_link_task(app, link_id); });
+    app.spawn([&app, link_id] { open_link_by_id(app, link_id); });
   }
 }
 
@@ -49,7 +48,5 @@ void on_tray_pointer_event(platform::AppHandle& app, const platform::TrayPointer
     show_main(app);
   }
 }
-
-void open_link_task(platform::AppHandle& app, std::string id) { open_link_by_id(app, id); }
 
 }  // namespace velkora::shell

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "platform/app_handle.h"
@@ -12,8 +11,5 @@ void on_tray_menu_event(platform::AppHandle& app, std::string_view item_id);
 
 // The tray icon was clicked: a left click, on its release, shows the window.
 void on_tray_pointer_event(platform::AppHandle& app, const platform::TrayPointerEvent& event);
-
-// The task that opens a saved link chosen in the menu.
-void open_link_task(platform::AppHandle& app, std::string id);
 
 }  // namespace velkora::shell

@@ -13,7 +13,6 @@ import time
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 from harness import E2ETestCase, main, wait_until  # noqa: E402
-from harness.paths import SERVICE_HOST  # noqa: E402
 from harness.rail import colour_page  # noqa: E402
 
 TITLE = "Velkora · Orvendel"
@@ -24,27 +23,29 @@ BLOB = "URL.createObjectURL(new Blob(['<style>html{background:#336699}</style>']
 # (case, the address as a script expression, what happens: ("shown", colour or None) when the
 #  view goes there, ("opened", the address the handler gets) when it stays and the address is
 #  handed out, ("refused",) when it stays and nothing happens)
-CASES = [
-    ("service https", json.dumps(f"https://{SERVICE_HOST}{SERVICE_PAGE}?x=1#bawah"), ("shown", SERVICE_PAGE_COLOR)),
-    ("service http", json.dumps(f"http://{SERVICE_HOST}/e2e/tanpa-tls"), ("shown", None)),
-    ("another host", json.dumps("https://WWW.Orvendel.example:443/berita/a b?q=ü#Atas"),
-     ("opened", "https://www.orvendel.example/berita/a%20b?q=%C3%BC#Atas")),
-    ("another host, http", json.dumps("http://www.orvendel.example/lama"),
-     ("opened", "http://www.orvendel.example/lama")),
-    ("mailto", json.dumps("mailto:guru@orvendel.example?subject=Mesyuarat%20esok"),
-     ("opened", "mailto:guru@orvendel.example?subject=Mesyuarat%20esok")),
-    ("tel", json.dumps("tel:+60312345678"), ("opened", "tel:+60312345678")),
-    ("ftp", json.dumps("ftp://www.orvendel.example/fail.txt"), ("refused",)),
-    ("file", json.dumps("file:///etc/hostname"), ("refused",)),
-    ("another program's scheme", json.dumps("zoommtg://zoom.example/join?confno=123"), ("refused",)),
-    ("about:blank", json.dumps("about:blank"), ("shown", None)),
-    ("blob", BLOB, ("shown", "#336699")),
-    ("the program's own page", json.dumps("velkora://localhost/missing"), ("shown", "#14201a")),
-    # The program would show it, but the web engine itself stops a page from taking its top frame
-    # to a data address, before the program is asked: the page stays and nothing is handed out.
-    # Should the engine change, this case says so.
-    ("data", json.dumps("data:text/html,%3Cstyle%3Ehtml%7Bbackground%3A%23224466%7D%3C%2Fstyle%3E"), ("refused",)),
-]
+def cases(service_host):
+    """The cases, with the service host the program was built with."""
+    return [
+        ("service https", json.dumps(f"https://{service_host}{SERVICE_PAGE}?x=1#bawah"), ("shown", SERVICE_PAGE_COLOR)),
+        ("service http", json.dumps(f"http://{service_host}/e2e/tanpa-tls"), ("shown", None)),
+        ("another host", json.dumps("https://WWW.Orvendel.example:443/berita/a b?q=ü#Atas"),
+         ("opened", "https://www.orvendel.example/berita/a%20b?q=%C3%BC#Atas")),
+        ("another host, http", json.dumps("http://www.orvendel.example/lama"),
+         ("opened", "http://www.orvendel.example/lama")),
+        ("mailto", json.dumps("mailto:guru@orvendel.example?subject=Mesyuarat%20esok"),
+         ("opened", "mailto:guru@orvendel.example?subject=Mesyuarat%20esok")),
+        ("tel", json.dumps("tel:+60312345678"), ("opened", "tel:+60312345678")),
+        ("ftp", json.dumps("ftp://www.orvendel.example/fail.txt"), ("refused",)),
+        ("file", json.dumps("file:///etc/hostname"), ("refused",)),
+        ("another program's scheme", json.dumps("zoommtg://zoom.example/join?confno=123"), ("refused",)),
+        ("about:blank", json.dumps("about:blank"), ("shown", None)),
+        ("blob", BLOB, ("shown", "#336699")),
+        ("the program's own page", json.dumps("velkora://localhost/missing"), ("shown", "#14201a")),
+        # The program would show it, but the web engine itself stops a page from taking its top frame
+        # to a data address, before the program is asked: the page stays and nothing is handed out.
+        # Should the engine change, this case says so.
+        ("data", json.dumps("data:text/html,%3Cstyle%3Ehtml%7Bbackground%3A%23224466%7D%3C%2Fstyle%3E"), ("refused",)),
+    ]
 
 
 class NavigationPolicyTest(E2ETestCase):
@@ -79,7 +80,7 @@ class NavigationPolicyTest(E2ETestCase):
         self.assertEqual(self.page.run("return [window.staying === true, location.pathname];"), [True, "/app"])
 
     def test_navigations_from_the_home_view(self):
-        for number, (name, address, (outcome, *detail)) in enumerate(CASES):
+        for number, (name, address, (outcome, *detail)) in enumerate(cases(self.env.service_host)):
             with self.subTest(name):
                 self.env.opener.clear()
                 self.leave_for(number, address)

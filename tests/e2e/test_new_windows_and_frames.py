@@ -11,33 +11,39 @@ import time
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 from harness import E2ETestCase, main, wait_until  # noqa: E402
-from harness.paths import SERVICE_HOST, SITE_HOST  # noqa: E402
+from harness.paths import SITE_HOST  # noqa: E402
 from harness.rail import colour_page  # noqa: E402
 
 TITLE = "Velkora · Orvendel"
 OPENER_BACKGROUND = "#fde68a"
 
 # What each click on the saved link's page asks for, and what the default handlers then get.
-NEW_WINDOWS = [
-    ("script_web_address", "window.open('https://lain.orvendel.example/berita?a=1#atas')",
-     ["https://lain.orvendel.example/berita?a=1#atas"]),
-    ("script_service_page", f"window.open('https://{SERVICE_HOST}/notifications')",
-     [f"https://{SERVICE_HOST}/notifications"]),
-    ("script_mail", "window.open('mailto:guru@orvendel.example')", ["mailto:guru@orvendel.example"]),
-    ("script_telephone", "window.open('tel:+60312345678')", ["tel:+60312345678"]),
-    ("form_for_a_new_window", "(document.forms[0].submit(), null)", ["https://lain.orvendel.example/borang?q=1"]),
-    ("script_blank_page", "window.open('about:blank')", []),
-    ("script_address", "window.open('javascript:void(0)')", []),
-    ("script_no_address", "window.open('')", []),
-]
-OPENER_PAGE = colour_page(
-    "Pembuka", OPENER_BACKGROUND,
-    '<form target="_blank" action="https://lain.orvendel.example/borang"><input type="hidden" name="q" value="1">'
-    "</form><div></div>",
-    "const steps = [" + ", ".join(f"() => {code}" for _, code, _ in NEW_WINDOWS) + "]; let next = 0;"
-    "document.addEventListener('click', () => { const at = next++;"
-    " let answer; try { answer = steps[at](); } catch (e) { answer = 'threw'; }"
-    " fetch('/diklik/' + at + '?jawapan=' + encodeURIComponent(String(answer)), {cache: 'no-store'}); });")
+def new_windows(service_host):
+    """What each click asks for, with the service host the program was built with."""
+    return [
+        ("script_web_address", "window.open('https://lain.orvendel.example/berita?a=1#atas')",
+         ["https://lain.orvendel.example/berita?a=1#atas"]),
+        ("script_service_page", f"window.open('https://{service_host}/notifications')",
+         [f"https://{service_host}/notifications"]),
+        ("script_mail", "window.open('mailto:guru@orvendel.example')", ["mailto:guru@orvendel.example"]),
+        ("script_telephone", "window.open('tel:+60312345678')", ["tel:+60312345678"]),
+        ("form_for_a_new_window", "(document.forms[0].submit(), null)", ["https://lain.orvendel.example/borang?q=1"]),
+        ("script_blank_page", "window.open('about:blank')", []),
+        ("script_address", "window.open('javascript:void(0)')", []),
+        ("script_no_address", "window.open('')", []),
+    ]
+
+
+def opener_page(service_host):
+    return colour_page(
+        "Pembuka", OPENER_BACKGROUND,
+        '<form target="_blank" action="https://lain.orvendel.example/borang"><input type="hidden" name="q" value="1">'
+        "</form><div></div>",
+        "const steps = [" + ", ".join(f"() => {code}" for _, code, _ in new_windows(service_host)) + "]; let next = 0;"
+        "document.addEventListener('click', () => { const at = next++;"
+        " let answer; try { answer = steps[at](); } catch (e) { answer = 'threw'; }"
+        " fetch('/diklik/' + at + '?jawapan=' + encodeURIComponent(String(answer)), {cache: 'no-store'}); });")
+
 OPENER_LINK = {"id": 501, "name": "Pembuka Tetingkap", "url": f"https://{SITE_HOST}/pembuka", "color": "#7b3fa0",
                "letter": "P", "open_in": "app", "shared": False}
 
@@ -50,7 +56,8 @@ class NewWindowsAndFramesTest(E2ETestCase):
     def setUpClass(cls):
         super().setUpClass()
         cls.launch_with_driven_home(TITLE, links=[OPENER_LINK],
-                                    site_pages={"/pembuka": {"html": OPENER_PAGE}, "/bingkai": {"html": FRAME_PAGE}})
+                                    site_pages={"/pembuka": {"html": opener_page(cls.env.service_host)},
+                                                "/bingkai": {"html": FRAME_PAGE}})
 
     def setUp(self):
         self.assertTrue(self.program.is_running(), self.program.output())
@@ -62,7 +69,7 @@ class NewWindowsAndFramesTest(E2ETestCase):
     def test_a_saved_link_page_that_opens_a_window_reaches_the_default_handlers_and_gets_none(self):
         self.rail.click(OPENER_LINK["color"])
         self.rail.wait_for_content(OPENER_BACKGROUND)
-        for index, (name, _, expected) in enumerate(NEW_WINDOWS):
+        for index, (name, _, expected) in enumerate(new_windows(self.env.service_host)):
             with self.subTest(case=name):
                 self.env.opener.clear()
                 self.rail.click_content()

@@ -12,14 +12,12 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 from harness import E2ETestCase, main, process_tree, wait_until  # noqa: E402
-from harness.paths import SERVICE_HOST  # noqa: E402
 from harness.rail import colour_page  # noqa: E402
 
 TITLE = "Velkora · Orvendel"
 # Under another registrable domain than the service: another site, not a sibling host.
 SITE_HOST = "pautan.orvendel.example"
 SITE = f"https://{SITE_HOST}"
-SERVICE = f"https://{SERVICE_HOST}"
 RAIL_WIDTH = 64
 HOME_BUTTON = "#a8e51c"
 HOME_BACKGROUND = "#ffffff"
@@ -58,25 +56,31 @@ PRINTER = link(705, "Cetak", "/cetak", "#6d28d9")
 PLAIN_BACKGROUND, FRAMED_BACKGROUND, NEIGHBOUR_BACKGROUND, PRINTER_BACKGROUND = (
     "#cffafe", "#ecfccb", "#ffedd5", "#ede9fe")
 
-NEIGHBOUR_PAGE = colour_page(
-    "Jiran", NEIGHBOUR_BACKGROUND,
-    f'<img src="{SERVICE}/silang/gambar">'
-    f'<iframe name="sasaran" src="{SERVICE}/silang/bingkai" onload="send()"></iframe>'
-    f'<form method="post" target="sasaran" action="{SERVICE}/silang/borang"><input name="a" value="1"></form>'
-    f'<a href="{SERVICE}/silang/atas"></a>',
-    f"fetch('{SERVICE}/silang/fetch', {{credentials: 'include', mode: 'no-cors', cache: 'no-store'}});"
-    " let sent = false; function send() { if (!sent) { sent = true; document.forms[0].submit(); } }")
+def neighbour_page(service):
+    return colour_page(
+        "Jiran", NEIGHBOUR_BACKGROUND,
+        f'<img src="{service}/silang/gambar">'
+        f'<iframe name="sasaran" src="{service}/silang/bingkai" onload="send()"></iframe>'
+        f'<form method="post" target="sasaran" action="{service}/silang/borang"><input name="a" value="1"></form>'
+        f'<a href="{service}/silang/atas"></a>',
+        f"fetch('{service}/silang/fetch', {{credentials: 'include', mode: 'no-cors', cache: 'no-store'}});"
+        " let sent = false; function send() { if (!sent) { sent = true; document.forms[0].submit(); } }")
 
-SITE_PAGES = {
-    PLAIN["url"][len(SITE):]: {"html": colour_page("Biasa", PLAIN_BACKGROUND, f"<p>{PLAIN_TEXT}</p>")},
-    "/intranet": challenge("/intranet-tanpa-dialog"),
-    "/bingkai-kunci": {"html": colour_page("Bingkai", FRAMED_BACKGROUND,
-                                           f'<iframe src="{SERVICE}/kunci-luar"></iframe>')},
-    "/kunci-bingkai": challenge("/kunci-bingkai-tanpa-dialog"),
-    "/jiran": {"html": NEIGHBOUR_PAGE},
-    "/cetak": {"html": colour_page("Cetak", PRINTER_BACKGROUND, "", print_loop("/dicetak"))},
-    "/cetak-bingkai": {"html": f"<!doctype html><title>c</title><script>{print_loop('/dicetak-bingkai')}</script>"},
-}
+
+def site_pages(service):
+    """The saved links' pages, with the service address the program was built with."""
+    return {
+        PLAIN["url"][len(SITE):]: {"html": colour_page("Biasa", PLAIN_BACKGROUND, f"<p>{PLAIN_TEXT}</p>")},
+        "/intranet": challenge("/intranet-tanpa-dialog"),
+        "/bingkai-kunci": {"html": colour_page("Bingkai", FRAMED_BACKGROUND,
+                                               f'<iframe src="{service}/kunci-luar"></iframe>')},
+        "/kunci-bingkai": challenge("/kunci-bingkai-tanpa-dialog"),
+        "/jiran": {"html": neighbour_page(service)},
+        "/cetak": {"html": colour_page("Cetak", PRINTER_BACKGROUND, "", print_loop("/dicetak"))},
+        "/cetak-bingkai": {"html": f"<!doctype html><title>c</title><script>{print_loop('/dicetak-bingkai')}</script>"},
+    }
+
+
 REPLIES = {
     "/kuki": {"status": 200, "body": "{}", "headers": {"Set-Cookie": f"{SESSION_COOKIE}; Path=/; Secure; HttpOnly"}},
     "/kunci-luar": challenge("/kunci-luar-tanpa-dialog"),
@@ -100,7 +104,7 @@ class StrangerSitesTest(E2ETestCase):
         super().setUpClass()
         cls.secret = cls.env.home / "catatan-peribadi.txt"
         cls.secret.write_text("hanya untuk pengguna\n")
-        cls.launch_with_driven_home(TITLE, REPLIES, site_pages=SITE_PAGES,
+        cls.launch_with_driven_home(TITLE, REPLIES, site_pages=site_pages(f"https://{cls.env.service_host}"),
                                     links=[PLAIN, OWN_CHALLENGE, FRAMED_CHALLENGE, NEIGHBOUR, PRINTER])
 
     def setUp(self):
@@ -150,7 +154,7 @@ class StrangerSitesTest(E2ETestCase):
         self.assertEqual(self.corner_color(), HOME_BACKGROUND)
         # A frame of the service in a saved site's page: the same.
         self.open(FRAMED_CHALLENGE, FRAMED_BACKGROUND)
-        wait_until(lambda: self.requested(SERVICE_HOST, "/kunci-luar-tanpa-dialog"), 15,
+        wait_until(lambda: self.requested(self.env.service_host, "/kunci-luar-tanpa-dialog"), 15,
                    message="the service frame's 401 page, with no dialog")
         self.assertEqual(self.corner_color(), FRAMED_BACKGROUND)
         # The saved link's own site asks: the engine's dialog covers the view.
@@ -168,16 +172,16 @@ class StrangerSitesTest(E2ETestCase):
                       " document.body.appendChild(frame); return null;")
         # The service's page, and its own frame, still send them to the service.
         for path in ("/sendiri", "/bingkai-sendiri"):
-            (entry,) = wait_until(lambda: self.requested(SERVICE_HOST, path), 15, message=path)
+            (entry,) = wait_until(lambda: self.requested(self.env.service_host, path), 15, message=path)
             self.assertIn(SESSION_COOKIE, entry["cookie"] or "", path)
         self.open(NEIGHBOUR, NEIGHBOUR_BACKGROUND)
         for path in ("/silang/gambar", "/silang/fetch", "/silang/bingkai", "/silang/borang"):
             with self.subTest(request=path):
-                (entry,) = wait_until(lambda: self.requested(SERVICE_HOST, path), 15, message=path)
+                (entry,) = wait_until(lambda: self.requested(self.env.service_host, path), 15, message=path)
                 self.assertNotIn(SESSION_COOKIE, entry["cookie"] or "")
         # Following a link to the service: a top-level navigation, still signed in.
         self.rail.click_content()
-        (entry,) = wait_until(lambda: self.requested(SERVICE_HOST, "/silang/atas"), 15, message="/silang/atas")
+        (entry,) = wait_until(lambda: self.requested(self.env.service_host, "/silang/atas"), 15, message="/silang/atas")
         self.assertIn(SESSION_COOKIE, entry["cookie"] or "")
 
     def test_a_print_loop_opens_nothing_and_the_window_stays_usable_while_print_page_prints(self):

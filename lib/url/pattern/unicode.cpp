@@ -7,50 +7,6 @@
 namespace velkora::url::pattern {
 namespace {
 
-constexpr char32_t kReplacementCharacter = 0xFFFD;
-
-[[nodiscard]] bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// Length and first-continuation-byte bounds of a UTF-8 sequence by its lead byte (Unicode
-// Table 3-7); length 0 for a byte that cannot start a sequence.
-struct LeadByte {
-  std::size_t length = 0;
-  unsigned char second_min = 0x80;
-  unsigned char second_max = 0xBF;
-};
-
-[[nodiscard]] LeadByte classify_lead_byte(unsigned char byte) {
-  if (byte <= 0x7F) return {1, 0, 0};
-  if (byte >= 0xC2 && byte <= 0xDF) return {2, 0x80, 0xBF};
-  if (byte == 0xE0) return {3, 0xA0, 0xBF};
-  if (byte == 0xED) return {3, 0x80, 0x9F};
-  if (byte >= 0xE1 && byte <= 0xEF) return {3, 0x80, 0xBF};
-  if (byte == 0xF0) return {4, 0x90, 0xBF};
-  if (byte >= 0xF1 && byte <= 0xF3) return {4, 0x80, 0xBF};
-  if (byte == 0xF4) return {4, 0x80, 0x8F};
-  return {};
-}
-
-// Decodes one code point of possibly ill-formed text; an ill-formed sequence yields U+FFFD and
-// its maximal subpart as the length.
-[[nodiscard]] DecodedCodePoint decode_lenient(std::string_view text, std::size_t offset) {
-  const auto lead = static_cast<unsigned char>(text[offset]);
-  const LeadByte kind = classify_lead_byte(lead);
-  if (kind.length == 0) return {kReplacementCharacter, 1};
-  if (kind.length == 1) return {lead, 1};
-  char32_t value = lead & (0xFF >> (kind.length + 1));
-  std::size_t taken = 1;
-  while (taken < kind.length) {
-    if (offset + taken >= text.size()) return {kReplacementCharacter, taken};
-    const auto byte = static_cast<unsigned char>(text[offset + taken]);
-    const bool in_range = taken == 1 ? (byte >= kind.second_min && byte <= kind.second_max) : is_continuation(byte);
-    if (!in_range) return {kReplacementCharacter, taken};
-    value = (value << 6) | (byte & 0x3F);
-    ++taken;
-  }
-  return {value, taken};
-}
-
 struct CodeDeleter {
   void operator()(pcre2_code* code) const { pcre2_code_free(code); }
 };
@@ -78,7 +34,7 @@ using CodePointer = std::unique_ptr<pcre2_code, CodeDeleter>;
 
 }  // namespace
 
-DecodedCodePoint decode_code_point(std::string_view text, std::size_t offset) { return decode_lenient(text, offset); }
+DecodedCodePoint decode_code_point(std::string_view text, std::size_t offset) { return utf8_decode_at(text, offset); }
 
 void append_code_point(std::string& text, char32_t code_point) {
   if (code_point < 0x80) {
@@ -103,7 +59,7 @@ std::string to_scalar_value_string(std::string_view text) {
   result.reserve(text.size());
   std::size_t offset = 0;
   while (offset < text.size()) {
-    const DecodedCodePoint decoded = decode_lenient(text, offset);
+    const DecodedCodePoint decoded = utf8_decode_at(text, offset);
     append_code_point(result, decoded.value);
     offset += decoded.length;
   }

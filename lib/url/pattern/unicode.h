@@ -4,12 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "url/utf8.h"
+
 namespace velkora::url::pattern {
 
-struct DecodedCodePoint {
-  char32_t value = 0;
-  std::size_t length = 0;  // bytes taken from the text
-};
+using url::DecodedCodePoint;
 
 // Decodes the code point that starts at byte `offset` of well-formed UTF-8 text.
 [[nodiscard]] DecodedCodePoint decode_code_point(std::string_view text, std::size_t offset);

@@ -28,11 +28,12 @@ def parse_options(argv):
     parser.add_argument("--binary", type=pathlib.Path, help="the program under test")
     parser.add_argument("--work-dir", type=pathlib.Path, default=paths.DEFAULT_WORK_DIR,
                         help="where the test CA, screenshots and logs go")
-    parser.add_argument("--service-host", default=paths.SERVICE_HOST,
-                        help="the host name built into the program")
+    parser.add_argument("--service-host",
+                        help="the host name built into the program (by default read from its build folder)")
     known, rest = parser.parse_known_args(argv)
     binary = known.binary.resolve() if known.binary else None
-    return Options(binary, known.work_dir.resolve(), known.service_host), rest
+    service_host = known.service_host or (paths.built_service_host(binary) if binary else paths.SERVICE_HOST)
+    return Options(binary, known.work_dir.resolve(), service_host), rest
 
 
 class E2ETestCase(unittest.TestCase):

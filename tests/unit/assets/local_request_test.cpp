@@ -19,16 +19,9 @@ Bytes bytes_of(std::string_view text) { return Bytes(text.begin(), text.end()); 
 // of the path can reach.
 class PagesWithExtras final : public AssetProvider {
  public:
-  void prepare() override {}
   [[nodiscard]] std::optional<Bytes> get(std::string_view key) const override {
     if (const auto extra = extras_.find(key); extra != extras_.end()) return bytes_of(extra->second);
     return embedded_.get(key);
-  }
-  [[nodiscard]] std::vector<std::pair<std::string, std::span<const std::uint8_t>>> list() const override {
-    return embedded_.list();
-  }
-  [[nodiscard]] std::vector<std::string> csp_hashes(std::string_view key) const override {
-    return embedded_.csp_hashes(key);
   }
 
  private:

@@ -33,6 +33,11 @@ TEST(Glob, MatchesWholeTextCaseSensitively) {
            GlobCase{"*a*b", "xxaYYbc", false},
            GlobCase{"a*b*c", "abbbc", true},
            GlobCase{"?", "\xC3\xA9", true},
+           // A byte that starts no well-formed sequence stands for itself.
+           GlobCase{"?", "\xFF", true},
+           GlobCase{"??", "\xE2\x82", true},
+           GlobCase{"?", "\xE2\x82", false},
+           GlobCase{"\xE2?", "\xE2\x82", true},
            GlobCase{"b?-7", "bm-7", true},
            GlobCase{"b?-7", "b-7", false},
            GlobCase{"bm-[0-9]", "bm-7", true},

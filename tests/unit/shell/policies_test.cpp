@@ -55,7 +55,8 @@ TEST(NewWindow, AlwaysRefusedWebMailAndTelGoOut) {
 
 TEST(Authentication, HomeViewOnlyTheServiceAsks) {
   using platform::AuthenticationDecision;
-  const std::string host(context::service_host());
+  auto app = testing::started_app();
+  const std::string host(app->service_host());
   struct Case {
     std::string asking;
     AuthenticationDecision decision;
@@ -66,7 +67,7 @@ TEST(Authentication, HomeViewOnlyTheServiceAsks) {
                         Case{"https://iklan." + host, AuthenticationDecision::Decline},
                         Case{"https://" + host + ".lain.example", AuthenticationDecision::Decline},
                         Case{"https://lain.example", AuthenticationDecision::Decline}}) {
-    EXPECT_EQ(on_service_authentication(parsed(c.asking)), c.decision) << c.asking;
+    EXPECT_EQ(on_service_authentication(*app, parsed(c.asking)), c.decision) << c.asking;
   }
 }
 

@@ -170,9 +170,31 @@ TEST(HomeAddress, JoinsHostOsAndVersion) {
             "https://h.example/app?app=linux&appv=2.0.0-rc.1+7");
 }
 
+// The program's context with another service host, as a build with that host would have it.
+class WithHost final : public platform::AppContext {
+ public:
+  explicit WithHost(std::string host) : host_(std::move(host)) {}
+  std::string_view product_name() const override { return real_->product_name(); }
+  std::string_view identifier() const override { return real_->identifier(); }
+  const platform::PackageInfo& package_info() const override { return real_->package_info(); }
+  const std::optional<platform::Image>& default_window_icon() const override { return real_->default_window_icon(); }
+  const std::vector<platform::Image>& window_icons() const override { return real_->window_icons(); }
+  std::string_view service_host() const override { return host_; }
+  const platform::AssetProvider& assets() const override { return real_->assets(); }
+  const platform::AccessControl& access() const override { return real_->access(); }
+
+ private:
+  std::unique_ptr<const context::AppContext> real_ = context::build_app_context(context::embedded_assets());
+  std::string host_;
+};
+
 TEST(Setup, MalformedHostFailsAtTheHomeAddress) {
-  // The parse of the home address is the step that guards the host setting.
-  EXPECT_FALSE(url::parse(home_address("bad host", "linux", {1, 2, 1, {}, {}})));
+  MockApp app(make_builder(), std::make_unique<WithHost>("bad host"));
+  auto status = app.run_setup();
+  ASSERT_FALSE(status);
+  EXPECT_EQ(status.error().kind, platform::ErrorKind::Url);
+  EXPECT_EQ(status.error().message, "invalid home address: https://bad host/app?app=linux&appv=1.2.1");
+  EXPECT_EQ(app.mock_webview("velkora"), nullptr);
 }
 
 }  // namespace

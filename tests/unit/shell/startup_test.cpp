@@ -35,7 +35,7 @@ TEST(Startup, SharedStateStartsEmptyAndHome) {
 }
 
 TEST(Startup, SecondInstanceShowsTheWindowAndIgnoresItsArguments) {
-  platform::mock::MockApp app(make_builder());
+  platform::mock::MockApp app(make_builder(), context::build_app_context(context::embedded_assets()));
   ASSERT_TRUE(app.run_setup());
   auto window = app.mock_window("main");
   ASSERT_TRUE(window->hide());
@@ -79,6 +79,13 @@ TEST(StartupDeathTest, FailedBuildIsReportedAsAFault) {
   platform::mock::MockBackend backend;
   backend.build_error = platform::Error{platform::ErrorKind::Build, "no display"};
   EXPECT_DEATH(app_main(backend), "Velkora failed to start: Build\\(\"no display\"\\)");
+}
+
+TEST(StartupDeathTest, FailedSetupIsReportedAsAFault) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  platform::mock::MockBackend backend;
+  backend.failing_operations = {"main.create"};
+  EXPECT_DEATH(app_main(backend), "Velkora failed to start: Window\\(\"injected failure: main.create\"\\)");
 }
 
 TEST(StartupDeathTest, AnUnusableEnvironmentEndsWithItsMessageAndAnExitCode) {
