@@ -203,7 +203,7 @@ void ChildView::track_document(WebKitLoadEvent event) {
   if (event == WEBKIT_LOAD_COMMITTED) {
     const char* uri = webkit_web_view_get_uri(view_.get());
     document_uri_ = uri ? std::optional<std::string>(uri) : std::nullopt;
-    calls_ = CallBudget(ScriptBridge::kMaxWaitingCalls);
+    calls_ = CallBudget(PageBridge::kMaxWaitingCalls);
     // Some documents (about:blank) commit without a response to judge. One the policy
     // refuses can no longer be stopped; it gets no address, so it can call nothing.
     if (description_.on_navigation && document_uri_ && !judged(*document_uri_) &&
