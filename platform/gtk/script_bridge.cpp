@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/app_handle.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/main_thread.h"
 #include "platform/json_text.h"
