@@ -90,7 +90,6 @@ class ChildView final : public Webview, public std::enable_shared_from_this<Chil
   std::optional<std::string> document_uri_;
   // The calls of that document that wait for their answer.
   CallBudget calls_{PageBridge::kMaxWaitingCalls};
-  bool provisional_ = false;
   struct Judgement {
     std::string address;
     NavigationDecision decision;
