@@ -29,10 +29,6 @@ enum class PageKind { Local, Remote };
   return any_matches(grant.webview_patterns, view_label) || any_matches(grant.window_patterns, window_label);
 }
 
-[[nodiscard]] std::string rejection(std::string_view key) {
-  return "Command " + std::string(key) + " not allowed by ACL";
-}
-
 [[nodiscard]] platform::Result<std::vector<platform::Glob>> compile_globs(const std::vector<std::string>& patterns) {
   std::vector<platform::Glob> globs;
   for (const std::string& pattern : patterns) {
@@ -96,11 +92,11 @@ std::expected<std::vector<CommandGrant>, std::string> CommandAuthority::test(con
   if (const auto denied = denied_.find(call.command); denied != denied_.end()) {
     const bool denied_here = std::ranges::any_of(
         denied->second, [&](const CommandGrant& grant) { return origin_fits(grant.origin, kind, call.page_url); });
-    if (denied_here) return std::unexpected(rejection(call.command));
+    if (denied_here) return std::unexpected(platform::access_refusal(call.command));
   }
   // A command no grant allows is rejected outright.
   const auto allowed = allowed_.find(call.command);
-  if (allowed == allowed_.end()) return std::unexpected(rejection(call.command));
+  if (allowed == allowed_.end()) return std::unexpected(platform::access_refusal(call.command));
   // Only grants that fit both the page's origin and the calling view and window count.
   std::vector<CommandGrant> fitting;
   for (const CommandGrant& grant : allowed->second) {
@@ -108,7 +104,7 @@ std::expected<std::vector<CommandGrant>, std::string> CommandAuthority::test(con
       fitting.push_back(grant);
   }
   // None left rejects, naming the command as the page sent it.
-  if (fitting.empty()) return std::unexpected(rejection(call.command));
+  if (fitting.empty()) return std::unexpected(platform::access_refusal(call.command));
   return fitting;
 }
 

@@ -2,25 +2,17 @@
 
 #include <utility>
 #include <algorithm>
-#include <span>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
-#include "platform/file_names.h"
 #include "platform/gtk/authentication_requests.h"
 #include "platform/gtk/compat.h"
-#include "platform/gtk/error_page.h"
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/print_requests.h"
-#include "platform/gtk/reserved_file.h"
 #include "platform/gtk/script_bridge.h"
 #include "platform/gtk/web_engine.h"
 #include "platform/local_assets.h"
-
-namespace velkora::embedded {
-// Belongs to no origin, so no command is granted to it; its only link leads back.
-extern const std::span<const std::uint8_t> crashed_page;
-}  // namespace velkora::embedded
 
 namespace velkora::platform::gtk {
 namespace {
@@ -36,29 +28,11 @@ bool same_origin(const url::Url& a, const url::Url& b) {
   return a.scheme() == b.scheme() && a.host() == b.host() && a.port() == b.port();
 }
 
-// The engine's proposal: its suggested name in the Downloads folder. With no name the path
-// ends in a separator and has no file name of its own.
-std::filesystem::path proposed_destination(const char* suggested_name) {
-  return user_downloads_folder() / (suggested_name ? suggested_name : "");
-}
-
 std::string request_address(WebKitURIRequest* request) {
   const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
   return uri ? uri : "";
 }
-
-std::string download_address(WebKitDownload* download) {
-  return request_address(webkit_download_get_request(download));
-}
 }  // namespace
-
-// One download of this view, from its start to its end.
-struct ChildView::DownloadWatch {
-  GObjectPtr<WebKitDownload> download;
-  std::optional<ReservedFile> reserved;
-  bool failed = false;
-  std::vector<SignalConnection> signals;
-};
 
 Result<std::shared_ptr<ChildView>> ChildView::create(const Services& services, std::string window_label,
                                                      ViewDescription description, GtkLayout* layout,
@@ -75,7 +49,10 @@ ChildView::ChildView(const Services& services, std::string window_label, ViewDes
     : services_(services),
       window_label_(std::move(window_label)),
       description_(std::move(description)),
-      on_closed_(std::move(on_closed)) {}
+      on_closed_(std::move(on_closed)),
+      recovery_([this](const std::string& address) { webkit_web_view_load_uri(view_.get(), address.c_str()); },
+                description_.on_page_restored),
+      downloads_(std::make_unique<ViewDownloads>(description_.on_download)) {}
 
 ChildView::~ChildView() {
   // GTK and WebKit objects go on the main thread only, whichever thread dropped the view last.
@@ -84,7 +61,7 @@ ChildView::~ChildView() {
                          content = std::move(content_), offline = std::move(offline_)]() mutable {
       offline.reset();
       signals.clear();
-      downloads.clear();
+      downloads.reset();
     });
   }
 }
@@ -200,14 +177,14 @@ void ChildView::track_document(WebKitLoadEvent event) {
   if (event == WEBKIT_LOAD_COMMITTED) {
     const char* uri = webkit_web_view_get_uri(view_.get());
     document_uri_ = uri ? std::optional<std::string>(uri) : std::nullopt;
-    calls_ = CallBudget(ScriptBridge::kMaxWaitingCalls);
+    calls_ = CallBudget(PageBridge::kMaxWaitingCalls);
     // Some documents (about:blank) commit without a response to judge. One the policy
     // refuses can no longer be stopped; it gets no address, so it can call nothing.
     if (description_.on_navigation && document_uri_ && !judged(*document_uri_) &&
         judge_top_level(*document_uri_) == NavigationDecision::Deny) {
       document_uri_.reset();
     }
-    if (crashed_page_uri_ && document_uri_ != crashed_page_uri_) crashed_page_uri_.reset();
+    recovery_.committed(document_uri_);
     if (offline_ && uri) offline_->committed(uri);
   }
   if (event == WEBKIT_LOAD_FINISHED && !first_load_finished_) {
@@ -216,10 +193,7 @@ void ChildView::track_document(WebKitLoadEvent event) {
       compat::evaluate_script(view_.get(), script);
     }
   }
-  if (event == WEBKIT_LOAD_FINISHED && restore_pending_ && !crashed_page_uri_) {
-    restore_pending_ = false;
-    if (description_.on_page_restored) description_.on_page_restored();
-  }
+  if (event == WEBKIT_LOAD_FINISHED) recovery_.load_finished();
 }
 
 void ChildView::recover_from_crash(WebKitWebProcessTerminationReason reason) {
@@ -227,19 +201,7 @@ void ChildView::recover_from_crash(WebKitWebProcessTerminationReason reason) {
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
   // Scripts wait for the page that comes back; no load of the dead one will finish.
   first_load_finished_ = false;
-  restore_pending_ = true;
-  std::string address = crashed_page_uri_ ? crashed_address_ : document_uri_.value_or(page_address(description_.page));
-  if (reloads_.take(ReloadBudget::Clock::now())) {
-    webkit_web_view_load_uri(view_.get(), address.c_str());
-  } else {
-    show_crashed_page(std::move(address));
-  }
-}
-
-void ChildView::show_crashed_page(std::string address) {
-  crashed_page_uri_ = error_page_uri(embedded::crashed_page, address);
-  crashed_address_ = std::move(address);
-  webkit_web_view_load_uri(view_.get(), crashed_page_uri_->c_str());
+  recovery_.process_ended(document_uri_.value_or(page_address(description_.page)));
 }
 
 gboolean ChildView::decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
@@ -325,58 +287,26 @@ void ChildView::offer_new_window(WebKitNavigationAction* action) {
   }
 }
 
-void ChildView::take_download(WebKitDownload* download) {
-  if (!description_.on_download) return;  // the engine's own default
-  auto watch = std::make_unique<DownloadWatch>();
-  watch->download = retain(download);
-  DownloadWatch* watched = watch.get();
-  std::weak_ptr<ChildView> weak = weak_from_this();
+void ChildView::take_download(WebKitDownload* download) { downloads_->take(download, shared_from_this()); }
 
-  watch->signals.push_back(connect_signal<gboolean(WebKitDownload*, gchar*)>(
-      download, "decide-destination", [weak, watched](WebKitDownload* download, gchar* suggested_name) -> gboolean {
-        auto self = weak.lock();
-        if (!self) return FALSE;
-        DownloadEvent event{.kind = DownloadEvent::Kind::Requested,
-                            .url = download_address(download),
-                            .destination = proposed_destination(suggested_name)};
-        if (!self->description_.on_download(*self, event)) {
-          webkit_download_cancel(download);
-          return TRUE;
-        }
-        // The engine would fail on an existing file and then delete it: it only ever gets a
-        // name that was free, made here, and may write over that file and nothing else.
-        auto reserved =
-            ReservedFile::reserve(event.destination, kMaxFileNameBytes - compat::kDownloadPartSuffix.size());
-        if (!reserved) {
-          webkit_download_cancel(download);  // heard of as a failed download
-          return TRUE;
-        }
-        webkit_download_set_allow_overwrite(download, TRUE);
-        webkit_download_set_destination(download,
-                                        compat::download_destination_from_path(reserved->path().string()).c_str());
-        watched->reserved = std::move(*reserved);
-        return TRUE;
-      }));
-  watch->signals.push_back(connect_signal<void(WebKitDownload*, GError*)>(
-      download, "failed", [watched](WebKitDownload*, GError*) { watched->failed = true; }));
-  watch->signals.push_back(
-      connect_signal<void(WebKitDownload*)>(download, "finished", [weak, watched](WebKitDownload* download) {
-        auto self = weak.lock();
-        if (!self) return;
-        DownloadEvent event{.kind = DownloadEvent::Kind::Finished, .url = download_address(download)};
-        if (const char* destination = webkit_download_get_destination(download)) {
-          event.saved_path = compat::download_path_from_destination(destination);
-        }
-        event.success = !watched->failed;
-        // Nothing of a failed download stays under its name.
-        if (watched->failed && watched->reserved) watched->reserved->remove_if_untouched();
-        (void)self->description_.on_download(*self, event);
-        std::erase_if(self->downloads_, [watched](const auto& known) { return known.get() == watched; });
-      }));
-  downloads_.push_back(std::move(watch));
+std::unexpected<Error> ChildView::closed_error() const {
+  return fail(ErrorKind::Webview, "view " + description_.label + " is closed");
 }
 
-Status ChildView::closed_error() const { return fail(ErrorKind::Webview, "view " + description_.label + " is closed"); }
+template <class Work>
+auto ChildView::while_open(Work&& work) const {
+  using Out = std::invoke_result_t<Work&>;
+  using Answer = std::conditional_t<std::is_void_v<Out>, Status, Out>;
+  return services_.main.run([&]() -> Answer {
+    if (closed_) return closed_error();
+    if constexpr (std::is_void_v<Out>) {
+      work();
+      return {};
+    } else {
+      return work();
+    }
+  });
+}
 
 void ChildView::place(LogicalPosition position, LogicalSize size) {
   GtkWidget* widget = GTK_WIDGET(view_.get());
@@ -400,8 +330,7 @@ void ChildView::update_visibility() {
 }
 
 Result<url::Url> ChildView::url() const {
-  return services_.main.run([this]() -> Result<url::Url> {
-    if (closed_) return std::unexpected(closed_error().error());
+  return while_open([this]() -> Result<url::Url> {
     const char* uri = webkit_web_view_get_uri(view_.get());
     if (!uri) return fail(ErrorKind::Webview, "view " + description_.label + " shows no page");
     auto parsed = url::parse(uri);
@@ -411,62 +340,43 @@ Result<url::Url> ChildView::url() const {
 }
 
 Status ChildView::set_bounds(LogicalPosition position, LogicalSize size) {
-  return services_.main.run([&]() -> Status {
-    if (closed_) return closed_error();
-    place(position, size);
-    return {};
-  });
+  return while_open([&] { place(position, size); });
 }
 
 Status ChildView::show() {
-  return services_.main.run([this]() -> Status {
-    if (closed_) return closed_error();
+  return while_open([this] {
     shown_ = true;
     update_visibility();
-    return {};
   });
 }
 
 Status ChildView::hide() {
-  return services_.main.run([this]() -> Status {
-    if (closed_) return closed_error();
+  return while_open([this] {
     shown_ = false;
     update_visibility();
-    return {};
   });
 }
 
 Status ChildView::set_focus() {
-  return services_.main.run([this]() -> Status {
-    if (closed_) return closed_error();
-    gtk_widget_grab_focus(GTK_WIDGET(view_.get()));
-    return {};
-  });
+  return while_open([this] { gtk_widget_grab_focus(GTK_WIDGET(view_.get())); });
 }
 
 Status ChildView::eval(std::string script) {
-  return services_.main.run([&]() -> Status {
-    if (closed_) return closed_error();
+  return while_open([&] {
     if (!first_load_finished_) {
       pending_scripts_.push_back(std::move(script));
-      return {};
+      return;
     }
     compat::evaluate_script(view_.get(), script);
-    return {};
   });
 }
 
 Status ChildView::navigate(const url::Url& address) {
-  return services_.main.run([&]() -> Status {
-    if (closed_) return closed_error();
-    webkit_web_view_load_uri(view_.get(), address.href().c_str());
-    return {};
-  });
+  return while_open([&] { webkit_web_view_load_uri(view_.get(), address.href().c_str()); });
 }
 
 Status ChildView::print() {
-  return services_.main.run([this]() -> Status {
-    if (closed_) return closed_error();
+  return while_open([this] {
     auto operation = adopt(webkit_print_operation_new(view_.get()));
     auto toplevel = retain(gtk_widget_get_toplevel(GTK_WIDGET(view_.get())));
     // The dialog runs a loop of its own; open it after the caller (often a page call) is done.
@@ -474,7 +384,6 @@ Status ChildView::print() {
       GtkWindow* parent = GTK_IS_WINDOW(toplevel.get()) ? GTK_WINDOW(toplevel.get()) : nullptr;
       webkit_print_operation_run_dialog(operation.get(), parent);
     });
-    return {};
   });
 }
 
@@ -484,7 +393,7 @@ Status ChildView::close() {
     closed_ = true;
     offline_.reset();
     signals_.clear();
-    downloads_.clear();
+    downloads_->clear();
     gtk_widget_destroy(GTK_WIDGET(view_.get()));
     if (on_closed_) on_closed_(*this);
     return {};

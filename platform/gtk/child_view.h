@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/gtk/crash_recovery.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/offline_retry.h"
 #include "platform/gtk/script_bridge.h"
-#include "platform/gtk/reload_budget.h"
 #include "platform/gtk/services.h"
+#include "platform/gtk/view_downloads.h"
 #include "platform/webview.h"
 
 namespace velkora::platform::gtk {
@@ -52,8 +53,6 @@ class ChildView final : public Webview, public std::enable_shared_from_this<Chil
   void take_download(WebKitDownload* download);
 
  private:
-  struct DownloadWatch;
-
   [[nodiscard]] Status build(GtkLayout* layout, LogicalPosition position, LogicalSize size);
   // Without a handler name the view has no bridge: no grant names it.
   void add_scripts(const std::optional<std::string>& handler_name);
@@ -68,8 +67,10 @@ class ChildView final : public Webview, public std::enable_shared_from_this<Chil
   void offer_new_window(WebKitNavigationAction* action);
   void track_document(WebKitLoadEvent event);
   void recover_from_crash(WebKitWebProcessTerminationReason reason);
-  void show_crashed_page(std::string address);
-  [[nodiscard]] Status closed_error() const;
+  // Carries out `work` on the main thread while the view is open; a closed view fails instead.
+  template <class Work>
+  auto while_open(Work&& work) const;
+  [[nodiscard]] std::unexpected<Error> closed_error() const;
   void place(LogicalPosition position, LogicalSize size);
   void update_visibility();
 
@@ -88,8 +89,7 @@ class ChildView final : public Webview, public std::enable_shared_from_this<Chil
   // the address it is leaving for.
   std::optional<std::string> document_uri_;
   // The calls of that document that wait for their answer.
-  CallBudget calls_{ScriptBridge::kMaxWaitingCalls};
-  bool provisional_ = false;
+  CallBudget calls_{PageBridge::kMaxWaitingCalls};
   struct Judgement {
     std::string address;
     NavigationDecision decision;
@@ -101,17 +101,13 @@ class ChildView final : public Webview, public std::enable_shared_from_this<Chil
   // while a view whose web process ended loads its page again.
   bool first_load_finished_ = false;
   std::vector<std::string> pending_scripts_;
-  // A view whose web process ended loads its page again, a few times a minute at most, and
-  // beyond that shows an error page with a link back to it. Once the page itself has loaded
-  // again, on_page_restored brings it up to date.
-  ReloadBudget reloads_;
-  bool restore_pending_ = false;
-  std::optional<std::string> crashed_page_uri_;  // while the error page is loading or shown
-  std::string crashed_address_;                  // the address the error page links back to
+  CrashRecovery recovery_;
   // Only in a view whose description asks for it.
   std::unique_ptr<OfflineRetry> offline_;
   std::vector<SignalConnection> signals_;
-  std::vector<std::unique_ptr<DownloadWatch>> downloads_;
+  // Held by pointer: its downloads' handlers point at it, and a view dropped off the main
+  // thread hands it over to the main thread whole.
+  std::unique_ptr<ViewDownloads> downloads_;
 };
 
 }  // namespace velkora::platform::gtk

@@ -45,8 +45,8 @@ GtkApp::GtkApp(Builder builder, std::unique_ptr<AppContext> context, std::vector
       environment_(std::move(environment)),
       bus_(session_bus()),
       module_scripts_(module_page_scripts(builder_)),
-      modules_(*this, [this](std::string_view label) { return window_title(label); }),
-      bridge_(*this, main_, builder_.dispatcher(), context_->access(), modules_),
+      bridge_(*this, main_, builder_.dispatcher(), context_->access(),
+              [this](std::string_view label) { return window_title(label); }),
       services_{main_, *engine_, bridge_, *this, builder_.window_event_handler(), activation_, module_scripts_},
       notifier_(std::string(context_->product_name()), std::string(context_->identifier())),
       autostart_(context_->package_info().name, std::string(context_->identifier()), builder_.autostart_args()) {

@@ -12,7 +12,6 @@
 #include "platform/gtk/engine_environment.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/main_thread.h"
-#include "platform/gtk/module_commands.h"
 #include "platform/gtk/script_bridge.h"
 #include "platform/gtk/services.h"
 #include "platform/gtk/status_notifier.h"
@@ -79,7 +78,6 @@ class GtkApp final : public App {
   EngineEnvironment environment_;
   GObjectPtr<GDBusConnection> bus_;
   std::vector<std::string> module_scripts_;
-  ModuleCommands modules_;
   ScriptBridge bridge_;
   UserActivation activation_;
   Services services_;

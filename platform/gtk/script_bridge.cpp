@@ -6,10 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/app_handle.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/main_thread.h"
-#include "platform/gtk/module_commands.h"
 #include "platform/json_text.h"
 
 namespace velkora::embedded {
@@ -64,11 +62,6 @@ CallResponder make_responder(const MainThread& main, JSCValue* message, WebKitSc
   };
 }
 
-// A refusal costs the page's message nothing more: answered here and now.
-void refuse(WebKitScriptMessageReply* reply, const std::string& error) {
-  webkit_script_message_reply_return_error_message(reply, error.c_str());
-}
-
 // The element at `index` of the message [key, arguments as JSON text], when it is a string.
 std::optional<std::string> message_text(JSCValue* message, unsigned index) {
   if (!jsc_value_is_array(message)) return std::nullopt;
@@ -77,19 +70,25 @@ std::optional<std::string> message_text(JSCValue* message, unsigned index) {
   return take_string(jsc_value_to_string(element.get()));
 }
 
-std::optional<nlohmann::json> read_args(JSCValue* message) {
-  const std::optional<std::string> text = message_text(message, 1);
-  if (!text) return std::nullopt;
-  nlohmann::json args = nlohmann::json::parse(*text, nullptr, false);
-  if (args.is_discarded()) return std::nullopt;
-  return args;
-}
+// One message of the engine, answered through its reply.
+class ScriptMessage final : public IncomingCall {
+ public:
+  ScriptMessage(const MainThread& main, JSCValue* message, WebKitScriptMessageReply* reply)
+      : main_(main), message_(message), reply_(reply) {}
 
-std::string rejection(std::string_view command) { return "Command " + std::string(command) + " not allowed by ACL"; }
+  std::optional<std::string> command() const override { return message_text(message_, 0); }
+  std::optional<std::string> arguments() const override { return message_text(message_, 1); }
+  // A refusal costs the page's message nothing more: answered here and now.
+  void refuse(const std::string& error) override {
+    webkit_script_message_reply_return_error_message(reply_, error.c_str());
+  }
+  CallResponder responder(CallSlot slot) override { return make_responder(main_, message_, reply_, std::move(slot)); }
 
-std::string too_many_waiting() {
-  return "Too many calls waiting for an answer (at most " + std::to_string(ScriptBridge::kMaxWaitingCalls) + ")";
-}
+ private:
+  const MainThread& main_;
+  JSCValue* message_;
+  WebKitScriptMessageReply* reply_;
+};
 
 void replace_placeholder(std::string& script, std::string_view placeholder, std::string_view value) {
   const std::size_t at = script.rfind(placeholder);
@@ -99,13 +98,13 @@ void replace_placeholder(std::string& script, std::string_view placeholder, std:
 }  // namespace
 
 ScriptBridge::ScriptBridge(AppHandle& app, const MainThread& main, CommandDispatcher dispatcher,
-                           const AccessControl& access, const ModuleCommands& modules)
-    : app_(app), main_(main), dispatcher_(std::move(dispatcher)), access_(access), modules_(modules) {}
+                           const AccessControl& access, WindowTitleLookup window_title)
+    : main_(main), rules_(app, std::move(dispatcher), access, std::move(window_title)) {}
 
 std::string ScriptBridge::page_script(std::string_view handler_name) {
   std::string script(embedded::bridge_script.begin(), embedded::bridge_script.end());
   replace_placeholder(script, kQueuePlaceholder, std::to_string(kMaxQueuedCalls));
-  replace_placeholder(script, kLimitPlaceholder, std::to_string(kMaxWaitingCalls));
+  replace_placeholder(script, kLimitPlaceholder, std::to_string(PageBridge::kMaxWaitingCalls));
   replace_placeholder(script, kHandlerPlaceholder, json_string(handler_name));
   return script;
 }
@@ -126,33 +125,14 @@ std::string ScriptBridge::new_handler_name() {
 }
 
 bool ScriptBridge::serves(std::string_view view_label, std::string_view window_label) const {
-  return access_.names_view(view_label, window_label);
+  return rules_.serves(view_label, window_label);
 }
 
 void ScriptBridge::receive(const std::shared_ptr<Webview>& view, std::string_view window_label,
                            const std::optional<url::Url>& document, CallBudget& budget, JSCValue* message,
                            WebKitScriptMessageReply* reply) {
-  const std::optional<std::string> command = message_text(message, 0);
-  if (!command) return refuse(reply, "invalid page call");
-  // The access check first, on the labels and the document address, which are ours, never the page's.
-  if (!document) return refuse(reply, rejection(*command));
-  const std::string view_label = view->label();
-  if (auto allowed = access_.check({*command, view_label, window_label, *document}); !allowed) {
-    return refuse(reply, allowed.error());
-  }
-  std::optional<CallSlot> slot = budget.take();
-  if (!slot) return refuse(reply, too_many_waiting());
-  std::optional<nlohmann::json> args = read_args(message);
-  if (!args) return refuse(reply, "invalid page call");
-
-  PendingCall pending(app_, *command, std::move(*args), view, make_responder(main_, message, reply, std::move(*slot)));
-  if (ModuleCommands::owns(pending.command())) {
-    modules_.run(pending, window_label);
-    return;
-  }
-  if (!dispatcher_ || !dispatcher_(pending)) {
-    if (!pending.answered()) pending.reject("unknown command " + pending.command());
-  }
+  ScriptMessage call(main_, message, reply);
+  rules_.receive({view, window_label, document, budget}, call);
 }
 
 }  // namespace velkora::platform::gtk

@@ -7,31 +7,26 @@
 #include <string>
 #include <string_view>
 
-#include "platform/access_control.h"
-#include "platform/gtk/call_budget.h"
-#include "platform/pending_call.h"
+#include "platform/page_bridge.h"
 #include "url/url.h"
 
 namespace velkora::platform::gtk {
 
 class MainThread;
-class ModuleCommands;
 
-// The native end of `window.velkora.invoke`. Each call is attributed to the calling view, its
-// window and the address of its top-level document, all as this side knows them, then passes
-// the access check, then goes to the platform module that owns the key or else to the
-// dispatcher. Every call gets exactly one reply; a refused one at once, before its arguments
-// are read.
+// The native end of `window.velkora.invoke`: reads the engine's message and answers through
+// its reply, while the bridge's rules (the access check, the call budget, where a call goes)
+// are the platform's `PageBridge`. Each call is attributed to the calling view, its window
+// and the address of its top-level document, all as this side knows them.
 // Main thread only; the reply itself may come from any thread.
 class ScriptBridge {
  public:
   ScriptBridge(AppHandle& app, const MainThread& main, CommandDispatcher dispatcher, const AccessControl& access,
-               const ModuleCommands& modules);
+               WindowTitleLookup window_title);
 
-  // Admitted calls of one document that may wait for their answer at a time; this side
-  // refuses one more. The page script sends no more than that at once: its further calls
-  // wait in the page, at most kMaxQueuedCalls of them, and go out as answers come back.
-  static constexpr std::size_t kMaxWaitingCalls = 128;
+  // The page script sends no more than `PageBridge::kMaxWaitingCalls` calls at once: its
+  // further calls wait in the page, at most kMaxQueuedCalls of them, and go out as answers
+  // come back.
   static constexpr std::size_t kMaxQueuedCalls = 16384;
 
   // Whether a view with these labels may call anything at all, and so gets the bridge.
@@ -49,11 +44,8 @@ class ScriptBridge {
                WebKitScriptMessageReply* reply);
 
  private:
-  AppHandle& app_;
   const MainThread& main_;
-  CommandDispatcher dispatcher_;
-  const AccessControl& access_;
-  const ModuleCommands& modules_;
+  PageBridge rules_;
 };
 
 }  // namespace velkora::platform::gtk

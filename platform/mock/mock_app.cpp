@@ -9,10 +9,52 @@ const PackageInfo& default_package_info() {
   return info;
 }
 
+// The access table of a program that grants nothing.
+class NoGrants final : public AccessControl {
+ public:
+  std::expected<void, std::string> check(const CallSite& call) const override {
+    return std::unexpected(access_refusal(call.command));
+  }
+  bool names_view(std::string_view, std::string_view) const override { return false; }
+};
+
+const AccessControl& access_of(const AppContext* context) {
+  static const NoGrants no_grants;
+  return context ? context->access() : no_grants;
+}
+
+// A page's message as the mock hands it over; its answer lands in `result`.
+class MockMessage final : public IncomingCall {
+ public:
+  MockMessage(std::optional<std::string> command, std::optional<std::string> args_text, PageCallResult result)
+      : command_(std::move(command)), args_text_(std::move(args_text)), result_(std::move(result)) {}
+
+  std::optional<std::string> command() const override { return command_; }
+  std::optional<std::string> arguments() const override { return args_text_; }
+  void refuse(const std::string& error) override { *result_.outcome = std::unexpected(error); }
+  CallResponder responder(CallSlot slot) override {
+    return [outcome = result_.outcome, slot = std::make_shared<CallSlot>(std::move(slot))](CallOutcome answer) {
+      *outcome = std::move(answer);
+    };
+  }
+
+ private:
+  std::optional<std::string> command_;
+  std::optional<std::string> args_text_;
+  PageCallResult result_;
+};
+
 }  // namespace
 
 MockApp::MockApp(Builder builder, std::unique_ptr<AppContext> context)
-    : builder_(std::move(builder)), context_(std::move(context)), states_(builder_.take_states()) {}
+    : builder_(std::move(builder)),
+      context_(std::move(context)),
+      states_(builder_.take_states()),
+      bridge_(*this, builder_.dispatcher(), access_of(context_.get()),
+              [this](std::string_view label) -> std::optional<std::string> {
+                auto window = mock_window(label);
+                return window ? std::optional(window->description.title) : std::nullopt;
+              }) {}
 
 const PackageInfo& MockApp::package_info() const {
   return context_ ? context_->package_info() : default_package_info();
@@ -174,12 +216,19 @@ void MockApp::second_launch(std::vector<std::string> launch_args, std::string wo
 }
 
 PageCallResult MockApp::invoke(std::string_view view_label, std::string command, nlohmann::json call_args) {
+  return post_message(view_label, std::move(command), call_args.dump());
+}
+
+PageCallResult MockApp::post_message(std::string_view view_label, std::optional<std::string> command,
+                                     std::optional<std::string> args_text) {
   PageCallResult result;
-  PendingCall call(*this, command, std::move(call_args), mock_webview(view_label),
-                   [outcome = result.outcome](CallOutcome answer) { *outcome = std::move(answer); });
-  if (!builder_.dispatcher() || !builder_.dispatcher()(call)) {
-    if (!call.answered()) call.reject("unknown command " + command);
-  }
+  MockMessage message(std::move(command), std::move(args_text), result);
+  auto view = mock_webview(view_label);
+  auto window = view ? mock_window_of(*view) : nullptr;
+  // A call from no view has no document, so nothing is granted to it.
+  const std::optional<url::Url> document = view ? view->document() : std::nullopt;
+  CallBudget no_budget(0);
+  bridge_.receive({view, window ? window->label() : "", document, view ? view->calls : no_budget}, message);
   return result;
 }
 

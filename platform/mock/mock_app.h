@@ -10,6 +10,7 @@
 #include "platform/builder.h"
 #include "platform/mock/mock_objects.h"
 #include "platform/mock/recorder.h"
+#include "platform/page_bridge.h"
 
 namespace velkora::platform::mock {
 
@@ -65,8 +66,14 @@ class MockApp final : public App {
   void choose_tray_item(std::string_view tray_id, std::string_view item_id);
   void tray_pointer(std::string_view tray_id, TrayPointerEvent event);
   void second_launch(std::vector<std::string> args, std::string working_directory);
-  // A page call from the view, handed to the dispatcher as the bridge would hand an allowed call.
+  // A page call from the view, through the bridge's rules as the program applies them: the
+  // context's access check, the view's call budget, then a platform module or the dispatcher.
+  // Without a context nothing is granted.
   PageCallResult invoke(std::string_view view_label, std::string command, nlohmann::json args);
+  // The same call as the page script sends it: the key and the arguments' JSON text, either
+  // missing when the page sent something else.
+  PageCallResult post_message(std::string_view view_label, std::optional<std::string> command,
+                              std::optional<std::string> args_text);
 
   // --- Observing ---------------------------------------------------------------------------
   [[nodiscard]] std::shared_ptr<MockWindow> mock_window(std::string_view label) const;
@@ -97,6 +104,7 @@ class MockApp final : public App {
   std::vector<std::shared_ptr<MockWindow>> windows_;
   std::vector<std::shared_ptr<MockTray>> trays_;
   std::deque<Task> tasks_;
+  PageBridge bridge_;
 };
 
 // Builds a MockApp, as the GTK backend would build the real one.

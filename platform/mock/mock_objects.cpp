@@ -33,11 +33,16 @@ Result<url::Url> MockWebview::url() const {
   if (auto status = app_.recorder.record(label() + ".url", {}, ErrorKind::Webview); !status) {
     return std::unexpected(status.error());
   }
-  if (current_url) return *current_url;
+  if (auto address = document()) return *address;
+  return fail(ErrorKind::Webview, "the view shows no page");
+}
+
+std::optional<url::Url> MockWebview::document() const {
+  if (current_url) return current_url;
   if (auto* page = std::get_if<LocalPage>(&description.page)) {
     if (auto parsed = url::parse(local_page_address(page->path))) return *parsed;
   }
-  return fail(ErrorKind::Webview, "the view shows no page");
+  return std::nullopt;
 }
 
 Status MockWebview::set_bounds(LogicalPosition p, LogicalSize s) {
@@ -78,6 +83,7 @@ Status MockWebview::navigate(const url::Url& address) {
   if (status) {
     navigations.push_back(address.href());
     current_url = address;
+    calls = CallBudget(PageBridge::kMaxWaitingCalls);
   }
   return status;
 }

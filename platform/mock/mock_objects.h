@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/call_budget.h"
 #include "platform/menu.h"
 #include "platform/mock/recorder.h"
+#include "platform/page_bridge.h"
 #include "platform/tray.h"
 #include "platform/webview.h"
 #include "platform/window.h"
@@ -34,6 +36,8 @@ class MockWebview final : public Webview {
 
   // Sets the address the view shows now, as a page's own navigation would.
   void set_current_url(url::Url url) { current_url = std::move(url); }
+  // The address of its top-level document, as the bridge attributes a call; not recorded.
+  [[nodiscard]] std::optional<url::Url> document() const;
 
   ViewDescription description;
   LogicalPosition position;
@@ -45,6 +49,8 @@ class MockWebview final : public Webview {
   std::vector<std::string> scripts;      // evaluated scripts, in order
   std::vector<std::string> navigations;  // serialized addresses, in order
   int prints = 0;
+  // The calls of its document that wait for their answer; a navigation starts a new one.
+  CallBudget calls{PageBridge::kMaxWaitingCalls};
 
  private:
   MockApp& app_;

@@ -32,9 +32,12 @@ TEST(Dispatcher, SetUnreadSetsTooltipAndBadge) {
 }
 
 TEST(Dispatcher, SetUnreadWithoutATrayStillSetsTheBadge) {
-  platform::mock::MockApp app(make_builder());
+  platform::mock::MockApp app(make_builder(), context::build_app_context(context::embedded_assets()));
   ASSERT_TRUE(app.create_window({.label = "main"}));
   ASSERT_TRUE(app.mock_window("main")->add_child({.label = "rail", .page = platform::LocalPage{"rail.html"}}, {}, {}));
+  auto home = url::parse(testing::service("/app"));
+  ASSERT_TRUE(home);
+  ASSERT_TRUE(app.mock_window("main")->add_child({.label = "velkora", .page = *home}, {}, {}));
   auto call = app.invoke("velkora", "set_unread", {{"n", 3}});
   EXPECT_EQ(outcome(call), json(nullptr));
   EXPECT_EQ(app.mock_webview("rail")->scripts.back(), "window.setBadge && window.setBadge('velkora', 3)");

@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-namespace velkora::platform::gtk {
+namespace velkora::platform {
 
 // One call of a document that waits for its answer; its place frees when the slot goes,
 // on whichever thread that is.
@@ -50,4 +50,4 @@ class CallBudget {
   std::shared_ptr<std::atomic<std::size_t>> taken_ = std::make_shared<std::atomic<std::size_t>>(0);
 };
 
-}  // namespace velkora::platform::gtk
+}  // namespace velkora::platform

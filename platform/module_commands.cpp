@@ -1,9 +1,9 @@
-#include "platform/gtk/module_commands.h"
+#include "platform/module_commands.h"
 
 #include "platform/app_handle.h"
 #include "platform/json_args.h"
 
-namespace velkora::platform::gtk {
+namespace velkora::platform {
 
 ModuleCommands::ModuleCommands(AppHandle& app, WindowTitleLookup window_title)
     : app_(app), window_title_(std::move(window_title)) {}
@@ -41,4 +41,4 @@ void ModuleCommands::window_title(PendingCall& call, std::string_view window_lab
   call.resolve(std::move(*title));
 }
 
-}  // namespace velkora::platform::gtk
+}  // namespace velkora::platform

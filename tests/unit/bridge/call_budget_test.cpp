@@ -1,19 +1,19 @@
-#include "platform/gtk/call_budget.h"
+#include "platform/call_budget.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/gtk/script_bridge.h"
+#include "platform/page_bridge.h"
 
-namespace velkora::platform::gtk {
+namespace velkora::platform {
 namespace {
 
 // However the page queues its calls, this side never holds more than the bound at once.
 TEST(CallBudget, HoldsAtMostTheBoundAndFreesAnsweredSlots) {
-  CallBudget budget(ScriptBridge::kMaxWaitingCalls);
+  CallBudget budget(PageBridge::kMaxWaitingCalls);
   std::vector<CallSlot> slots;
-  for (std::size_t i = 0; i < ScriptBridge::kMaxWaitingCalls; ++i) {
+  for (std::size_t i = 0; i < PageBridge::kMaxWaitingCalls; ++i) {
     auto slot = budget.take();
     ASSERT_TRUE(slot) << i;
     slots.push_back(std::move(*slot));
@@ -37,4 +37,4 @@ TEST(CallBudget, ANewDocumentStartsAfreshAndOldSlotsFreeOnlyTheirOwn) {
 }
 
 }  // namespace
-}  // namespace velkora::platform::gtk
+}  // namespace velkora::platform

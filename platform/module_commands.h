@@ -8,16 +8,15 @@
 #include "platform/pending_call.h"
 
 namespace velkora::platform {
-class AppHandle;
-}
 
-namespace velkora::platform::gtk {
+class AppHandle;
 
 // The title of the window with that label, or nothing when there is no such window.
 using WindowTitleLookup = std::function<std::optional<std::string>(std::string_view window_label)>;
 
 // The platform modules' side of the page commands: keys "<module>.<command>" that the access
-// check has admitted end here instead of at the program's dispatcher. Main thread only.
+// check has admitted end here instead of at the program's dispatcher. Called on the thread
+// that receives page calls (the GTK backend's main thread).
 class ModuleCommands {
  public:
   ModuleCommands(AppHandle& app, WindowTitleLookup window_title);
@@ -37,4 +36,4 @@ class ModuleCommands {
   WindowTitleLookup window_title_;
 };
 
-}  // namespace velkora::platform::gtk
+}  // namespace velkora::platform
