@@ -1,14 +1,6 @@
 #include "platform/gtk/crash_recovery.h"
 
-#include <cstdint>
-#include <span>
-
 #include "platform/gtk/error_page.h"
-
-namespace velkora::embedded {
-// Belongs to no origin, so no command is granted to it; its only link leads back.
-extern const std::span<const std::uint8_t> crashed_page;
-}  // namespace velkora::embedded
 
 namespace velkora::platform::gtk {
 
@@ -37,7 +29,7 @@ void CrashRecovery::load_finished() {
 }
 
 void CrashRecovery::show_error_page(std::string address) {
-  error_page_uri_ = error_page_uri(embedded::crashed_page, address);
+  error_page_uri_ = error_page_uri(ErrorPage::Crashed, address);
   crashed_address_ = std::move(address);
   load_(*error_page_uri_);
 }

@@ -1,14 +1,8 @@
 #include "platform/gtk/offline_retry.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <span>
 
 #include "platform/gtk/error_page.h"
-
-namespace velkora::embedded {
-extern const std::span<const std::uint8_t> offline_page;
-}
 
 namespace velkora::platform::gtk {
 
@@ -53,7 +47,7 @@ OfflineRetry::~OfflineRetry() { cancel(); }
 
 void OfflineRetry::failed(const std::string& address) {
   address_ = address;
-  page_uri_ = error_page_uri(embedded::offline_page, address);
+  page_uri_ = error_page_uri(ErrorPage::Offline, address);
   load_(page_uri_);
   schedule(backoff_.next());
 }
