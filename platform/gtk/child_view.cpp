@@ -50,8 +50,7 @@ ChildView::ChildView(const Services& services, std::string window_label, ViewDes
       window_label_(std::move(window_label)),
       description_(std::move(description)),
       on_closed_(std::move(on_closed)),
-      recovery_([this](const std::string& address) { webkit_web_view_load_uri(view_.get(), address.c_str()); },
-                description_.on_page_restored),
+      recovery_([this](const std::string& address) { load(address); }, description_.on_page_restored),
       downloads_(std::make_unique<ViewDownloads>(description_.on_download)) {}
 
 ChildView::~ChildView() {
@@ -82,14 +81,13 @@ Status ChildView::build(GtkLayout* layout, LogicalPosition position, LogicalSize
   if (handler_name) connect_bridge(*handler_name);
   connect_signals();
   if (description_.retry_when_unreachable) {
-    offline_ = std::make_unique<OfflineRetry>(
-        [this](const std::string& address) { webkit_web_view_load_uri(view_.get(), address.c_str()); });
+    offline_ = std::make_unique<OfflineRetry>([this](const std::string& address) { load(address); });
   }
 
   layout_ = layout;
   gtk_layout_put(layout_, GTK_WIDGET(view_.get()), pixels(position.x), pixels(position.y));
   place(position, size);
-  webkit_web_view_load_uri(view_.get(), page_address(description_.page).c_str());
+  load(page_address(description_.page));
   return {};
 }
 
@@ -308,6 +306,8 @@ auto ChildView::while_open(Work&& work) const {
   });
 }
 
+void ChildView::load(const std::string& address) { webkit_web_view_load_uri(view_.get(), address.c_str()); }
+
 void ChildView::place(LogicalPosition position, LogicalSize size) {
   GtkWidget* widget = GTK_WIDGET(view_.get());
   gtk_layout_move(layout_, widget, pixels(position.x), pixels(position.y));
@@ -372,7 +372,7 @@ Status ChildView::eval(std::string script) {
 }
 
 Status ChildView::navigate(const url::Url& address) {
-  return while_open([&] { webkit_web_view_load_uri(view_.get(), address.href().c_str()); });
+  return while_open([&] { load(address.href()); });
 }
 
 Status ChildView::print() {

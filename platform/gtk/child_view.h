@@ -71,6 +71,8 @@ class ChildView final : public Webview, public std::enable_shared_from_this<Chil
   template <class Work>
   auto while_open(Work&& work) const;
   [[nodiscard]] std::unexpected<Error> closed_error() const;
+  // Main thread only.
+  void load(const std::string& address);
   void place(LogicalPosition position, LogicalSize size);
   void update_visibility();
 
