@@ -84,6 +84,7 @@ def site_pages(service):
 REPLIES = {
     "/kuki": {"status": 200, "body": "{}", "headers": {"Set-Cookie": f"{SESSION_COOKIE}; Path=/; Secure; HttpOnly"}},
     "/kunci-luar": challenge("/kunci-luar-tanpa-dialog"),
+    "/kunci-sendiri": challenge("/kunci-sendiri-tanpa-dialog"),
 }
 
 
@@ -164,6 +165,18 @@ class StrangerSitesTest(E2ETestCase):
                    message=f"the password dialog over the view (now {self.corner_color()})")
         self.env.screenshot("own-site-password-dialog", self.xid)
         self.assertEqual(self.requested(SITE_HOST, "/intranet-tanpa-dialog"), [])
+
+    def test_the_service_itself_may_ask_for_a_password_in_the_home_view(self):
+        # Named to run last: the dialog it opens stays until the program ends.
+        self.go_home()
+        self.page.run("""const frame = document.createElement('iframe');
+            frame.src = '/kunci-sendiri'; document.body.appendChild(frame); return null;""")
+        wait_until(lambda: self.requested(self.env.service_host, "/kunci-sendiri"), 15,
+                   message="the service frame's request")
+        wait_until(lambda: self.corner_color() != HOME_BACKGROUND, 15,
+                   message=f"the password dialog over the home view (now {self.corner_color()})")
+        self.env.screenshot("service-password-dialog", self.xid)
+        self.assertEqual(self.requested(self.env.service_host, "/kunci-sendiri-tanpa-dialog"), [])
 
     def test_another_sites_requests_to_the_service_carry_none_of_its_cookies(self):
         self.go_home()
